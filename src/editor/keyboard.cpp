@@ -1,0 +1,120 @@
+// Keyboard input: key-down navigation, the held-key flags, and the one character routine.
+#include <utility>
+
+#include "editor/quorvel_view.h"
+#include "editor/transliteration.h"
+
+void CQuorvelView::OnKeyDown(UINT nChar, UINT, UINT) {
+    switch (nChar) {
+        case VK_RETURN:
+            OnChar(kCharEnter, 1, 0);
+            // Ctrl+Enter also sends a line feed, which must not arrive as Ctrl+J.
+            if (m_bCtrl) m_bSkipNextChar = true;
+            break;
+        case VK_SHIFT:
+            if (!m_bShift) m_bShift = true;
+            break;
+        case VK_CONTROL:
+            if (!m_bCtrl) m_bCtrl = true;
+            break;
+        case VK_PRIOR:
+            if (m_bCtrl) {
+                MoveCaretToFirstLine();
+            } else {
+                MoveCaretLines(-m_nLinesPerPage);
+                RefreshView(false, true);
+            }
+            break;
+        case VK_NEXT:
+            if (m_bCtrl) {
+                MoveCaretToLastLine();
+            } else {
+                MoveCaretLines(+m_nLinesPerPage);
+                RefreshView(false, true);
+            }
+            break;
+        case VK_END:
+            m_nCol = static_cast<int>(m_curLine.size());
+            RefreshView(false, true);
+            break;
+        case VK_HOME:
+            m_nCol = 0;
+            RefreshView(false, true);
+            break;
+        case VK_LEFT:
+            if (m_bCtrl) {
+                WordLeft();
+            } else {
+                MoveCaretHorz(-1);
+            }
+            break;
+        case VK_RIGHT:
+            if (m_bCtrl) {
+                WordRight();
+            } else {
+                MoveCaretHorz(+1);
+            }
+            break;
+        case VK_UP:
+            MoveCaretLines(-1);
+            RefreshView(false, true);
+            break;
+        case VK_DOWN:
+            MoveCaretLines(+1);
+            RefreshView(false, true);
+            break;
+        case VK_DELETE:
+            OnChar(kCharDelete, 1, 0);
+            break;
+        default:
+            break;
+    }
+    Default();
+}
+
+void CQuorvelView::OnKeyUp(UINT nChar, UINT, UINT) {
+    if (nChar == VK_SHIFT && m_bShift) m_bShift = false;
+    if (nChar == VK_CONTROL && m_bCtrl) m_bCtrl = false;
+    Default();
+}
+
+void CQuorvelView::OnChar(UINT nChar, UINT, UINT) {
+    bool notFound = false;
+    if (m_bCtrl) {
+        DecodeCtrlChar(nChar, notFound);
+        if (!notFound && m_bShift) nChar -= 32;
+    } else {
+        // Escape, and the carriage return that follows Enter, which already acted at key-down.
+        notFound = nChar == 27 || nChar == 13;
+    }
+    if (m_bSkipNextChar) {
+        m_bSkipNextChar = false;
+        Default();
+        return;
+    }
+    if (notFound) {
+        Default();
+        return;
+    }
+    const bool bChained = DeleteSelection(true);
+    switch (nChar) {
+        case 8:
+            if (!bChained) BackspaceChar();
+            break;
+        case 9:
+            InsertTab(bChained);
+            break;
+        case kCharDelete:
+            if (!bChained) DeleteChar();
+            break;
+        case kCharEnter:
+            BreakLine(bChained);
+            break;
+        default:
+            // Every other code is inserted as a byte, control codes such as 10 included.
+            Transliterate(nChar, m_bCyrillic, m_bCtrl);
+            InsertTypedChar(nChar & 0xFF, bChained);
+            break;
+    }
+    Default();
+}

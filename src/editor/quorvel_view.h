@@ -1,0 +1,186 @@
+// CQuorvelView: the editor view, which owns the text and every piece of editing state.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "display/screen_row.h"
+#include "display/width_entry.h"
+#include "editor/undo_record.h"
+#include "platform/constants.h"
+#include "platform/dc.h"
+#include "platform/font.h"
+#include "platform/menu.h"
+#include "platform/string_list.h"
+#include "platform/types.h"
+#include "platform/window.h"
+
+class CFindDlg;
+class CHelpDlg;
+
+// Character codes outside the byte range, so that no character message carries them.
+constexpr UINT kCharDelete = 1001;
+constexpr UINT kCharEnter = 1002;
+
+// Rows of the screen-row cache.
+constexpr int kScreenRows = 50;
+
+class CQuorvelView : public CWnd {
+public:
+    CQuorvelView();
+    ~CQuorvelView() override;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // Text and caret, read by the scenario player and the tests.
+    const CStringList& Lines() const { return m_lines; }
+    int LineCount() const { return m_lines.GetCount(); }
+    TextPos Caret() const { return TextPos{m_nCol, m_nLine}; }
+    bool HasSelection() const { return m_bHasSel; }
+    TextPos SelectionStart() const { return m_selStart; }
+    TextPos SelectionEnd() const { return m_selEnd; }
+    bool CaretAtStart() const { return m_bCaretAtStart; }
+    bool IsModified() const { return m_bModified; }
+    int CursorId() const { return m_nCursorId; }
+    bool IsCyrillic() const { return m_bCyrillic; }
+    bool IsUnicode() const { return m_bUnicode; }
+    int UndoCount() const { return static_cast<int>(m_undoList.size()) - m_nRedoDepth; }
+    int RedoCount() const { return m_nRedoDepth; }
+    const CString& WorkingCopy() const { return m_curLine; }
+    int LinesPerPage() const { return m_nLinesPerPage; }
+    int LineHeight() const { return m_nLineHeight; }
+    bool IsShiftHeld() const { return m_bShift; }
+    bool IsCtrlHeld() const { return m_bCtrl; }
+
+    // The mode mirrors; the main frame keeps the authoritative flags.
+    void SetModeMirrors(bool bCyrillic, bool bUnicode) {
+        m_bCyrillic = bCyrillic;
+        m_bUnicode = bUnicode;
+    }
+
+    // Replaces the text (New: null; Open: the lines read) and resets the editor.
+    void ResetText(CStringList* pLines);
+
+    // Commands.
+    void OnEditSelectAll();
+
+    // Keyboard.
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+
+    // Mouse and cursor.
+    void OnLButtonDown(UINT nFlags, POINT point);
+    void OnLButtonUp(UINT nFlags, POINT point);
+    void OnMouseMove(UINT nFlags, POINT point);
+    void OnLButtonDblClk(UINT nFlags, POINT point);
+    bool OnSetCursor();
+
+private:
+    // Line access: the node of line n (1-based), the working copy in and out.
+    POSITION FindLine(int n);
+    void LoadLine(int n);
+    void StoreLine(int n);
+
+    // Caret movement.
+    void MoveCaretHorz(int d);
+    bool MoveCaretLines(int d);
+    void MoveCaretToFirstLine();
+    void MoveCaretToLastLine();
+    void WordLeft();
+    void WordRight();
+
+    // Editing primitives.
+    void InsertTypedChar(UINT ch, bool bChained);
+    void InsertTab(bool bChained);
+    void BackspaceChar();
+    void DeleteChar();
+    void BreakLine(bool bChained);
+    void FinishEdit();
+    void SplitLine();
+    bool JoinNextLine();
+    bool JoinPrevLine();
+
+    // Selection.
+    bool UpdateSelection();
+    void ExtendSelection();
+    bool IsCaretOffSelEnd() const;
+    bool DeleteSelection(bool bRecord);
+    bool DeleteRange(int startCol, int startLine, int endCol, int endLine);
+    void SetCaretFromPoint(int x, int y);
+    void ShowCursorNow(int nCursorId);
+
+    // Undo journal.
+    void ClearUndo();
+    void DiscardRedo();
+    void RecordTyped(int ch, bool bChained);
+    void AddUndoRecord(int nCode, int ch, bool bChained);
+    void AppendUndoChar(int ch);
+    void RecordDeletedSelection();
+
+    // Font, metrics and the widest-line cache.
+    void CreateViewFont();
+    void ColumnFromCaretX();
+    void WidthCacheReset();
+    void WidthCacheNotify(int nOp, POSITION posLine, int nWidth);
+    void WidthCacheUpdate(POSITION posLine, const CString& text);
+
+    // Painting.
+    void RefreshView(bool bRepaint, bool bTrackSel);
+    bool ScrollToCaret(CDC* pDC);
+    void Repaint(CDC* pDC, bool bShowCaret);
+    void MarkRows(int nFirstRow);
+
+    // The state record, in its documented order.
+    CFindDlg* m_pFindDlg = nullptr;  // the open Find dialog, which owns itself
+    bool m_bFindOpen = false;
+    CHelpDlg* m_pHelpDlg = nullptr;  // the open Help dialog, which owns itself
+    bool m_bHelpOpen = false;
+    CString m_strFind;
+    bool m_bFindBackward = false;
+    std::vector<std::unique_ptr<WidthEntry>> m_widthCache;
+    bool m_bCaretShown = true;
+    int m_nHScrollHeight = 0;
+    int m_nVScrollWidth = 0;
+    bool m_bHScrollShown = false;
+    bool m_bVScrollShown = false;
+    bool m_bSizeChanged = true;
+    bool m_bExtentChanged = true;
+    RECT m_rcClient;
+    RECT m_rcFull;
+    int m_nRedoDepth = 0;
+    std::vector<std::unique_ptr<UndoRecord>> m_undoList;
+    int m_nCursorId = IDC_IBEAM;
+    bool m_bHasText = false;
+    CMenu m_menuContext;
+    bool m_bMouseDown = false;
+    bool m_bModified = false;
+    CString m_strPath;
+    bool m_bCanPaste = false;
+    bool m_bSkipNextChar = false;
+    const void* m_hClipData = nullptr;
+    bool m_bCyrillic = false;
+    bool m_bUnicode = false;
+    COLORREF m_crBack = RGB(255, 255, 245);
+    TextPos m_selStart;
+    TextPos m_selEnd;
+    bool m_bHasSel = false;
+    bool m_bCaretAtStart = true;
+    std::vector<ScreenRow> m_rows;
+    int m_nLinesPerPage = 1;
+    int m_nScrollX = 0;
+    int m_nTopLine = 0;
+    POSITION m_posCur = nullptr;
+    bool m_bShift = false;
+    bool m_bCtrl = false;
+    CString m_curLine;
+    CStringList m_lines;
+    int m_nLineHeight = 16;
+    CFont m_font;
+    int m_nCaretWidth = 2;
+    int m_nCaretHeight = 16;
+    int m_nCol = 0;
+    int m_nLine = 1;
+    int m_nCaretX = 0;
+    int m_nCaretY = 0;
+};

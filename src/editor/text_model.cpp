@@ -1,0 +1,144 @@
+// The view's text model: construction, line access, editing primitives, line splits and joins.
+#include <utility>
+
+#include "editor/quorvel_view.h"
+
+namespace {
+constexpr UINT kContextMenuId = 131;
+}
+
+CQuorvelView::CQuorvelView() : m_rows(kScreenRows) {
+    CreateViewFont();
+    m_nCaretWidth = 2;
+    m_nCaretHeight = m_nLineHeight;
+    m_lines.AddTail(CString());
+    LoadLine(1);
+    m_selStart = m_selEnd = TextPos{m_nCol, m_nLine};
+    m_bCaretAtStart = true;
+    MarkRows(0);
+    m_menuContext.LoadMenu(kContextMenuId);
+    ClearUndo();
+    WidthCacheReset();
+}
+
+CQuorvelView::~CQuorvelView() = default;
+
+POSITION CQuorvelView::FindLine(int n) {
+    m_posCur = m_lines.FindIndex(n <= 1 ? 0 : n - 1);
+    return m_posCur;
+}
+
+void CQuorvelView::LoadLine(int n) { m_curLine = CStringList::GetAt(FindLine(n)); }
+
+void CQuorvelView::StoreLine(int n) {
+    CStringList::GetAt(FindLine(n)) = m_curLine;
+    WidthCacheNotify(100, m_posCur, 0);
+    WidthCacheUpdate(m_posCur, m_curLine);
+}
+
+void CQuorvelView::ResetText(CStringList* pLines) {
+    m_lines.RemoveAll();
+    if (pLines && !pLines->IsEmpty()) {
+        m_lines = std::move(*pLines);
+    } else {
+        m_lines.AddTail(CString());
+    }
+    m_nCol = 0;
+    m_nLine = 1;
+    m_nScrollX = 0;
+    m_nTopLine = 0;
+    LoadLine(1);
+    m_selStart = m_selEnd = TextPos{0, 1};
+    m_bHasSel = false;
+    MarkRows(0);
+    m_bModified = false;
+    m_bExtentChanged = true;
+}
+
+void CQuorvelView::InsertTypedChar(UINT ch, bool bChained) {
+    RecordTyped(static_cast<int>(ch & 0xFF), bChained);
+    m_curLine.insert(static_cast<size_t>(m_nCol), 1, static_cast<char>(ch & 0xFF));
+    m_nCol += 1;
+    FinishEdit();
+}
+
+void CQuorvelView::InsertTab(bool bChained) {
+    AddUndoRecord(0x74, 0x20, bChained);
+    for (int i = 0; i < 3; ++i) AppendUndoChar(0x20);
+    // No tab stops: a Tab is always exactly four spaces.
+    m_curLine.insert(static_cast<size_t>(m_nCol), "    ");
+    m_nCol += 4;
+    FinishEdit();
+}
+
+void CQuorvelView::BackspaceChar() {
+    if (m_nCol > 0) {
+        AddUndoRecord(0x62, static_cast<unsigned char>(m_curLine[m_nCol - 1]), false);
+        m_curLine.erase(static_cast<size_t>(m_nCol - 1), 1);
+        m_nCol -= 1;
+        FinishEdit();
+    } else if (JoinPrevLine()) {
+        AddUndoRecord(0x62, -1, false);
+        FinishEdit();
+    }
+}
+
+void CQuorvelView::DeleteChar() {
+    if (m_nCol < static_cast<int>(m_curLine.size())) {
+        AddUndoRecord(0x64, static_cast<unsigned char>(m_curLine[m_nCol]), false);
+        m_curLine.erase(static_cast<size_t>(m_nCol), 1);
+        FinishEdit();
+    } else if (JoinNextLine()) {
+        AddUndoRecord(0x64, -1, false);
+        FinishEdit();
+    }
+}
+
+void CQuorvelView::BreakLine(bool bChained) {
+    AddUndoRecord(0x65, 0x20, bChained);
+    SplitLine();
+    FinishEdit();
+}
+
+void CQuorvelView::FinishEdit() {
+    m_bExtentChanged = true;
+    StoreLine(m_nLine);
+    // Shift may be held only to type capitals: the edit must collapse the selection, not extend it.
+    const bool bShift = std::exchange(m_bShift, false);
+    RefreshView(true, true);
+    m_bShift = bShift;
+}
+
+void CQuorvelView::SplitLine() {
+    CString tail = m_curLine.substr(static_cast<size_t>(m_nCol));
+    m_curLine.resize(static_cast<size_t>(m_nCol));
+    StoreLine(m_nLine);
+    const POSITION posNew = m_lines.InsertAfter(m_posCur, tail);
+    WidthCacheUpdate(posNew, tail);
+    m_nCol = 0;
+    m_nLine += 1;
+    LoadLine(m_nLine);
+    RefreshView(true, false);
+}
+
+bool CQuorvelView::JoinNextLine() {
+    if (m_nLine >= m_lines.GetCount()) return false;
+    CString head = m_curLine;
+    LoadLine(m_nLine + 1);
+    m_curLine = head + m_curLine;
+    StoreLine(m_nLine);
+    const POSITION posNext = FindLine(m_nLine + 1);
+    m_lines.RemoveAt(posNext);
+    // The removed node serves only as an identity here.
+    WidthCacheNotify(100, posNext, 0);
+    return true;
+}
+
+bool CQuorvelView::JoinPrevLine() {
+    if (m_nLine <= 1) return false;
+    m_nLine -= 1;
+    LoadLine(m_nLine);
+    m_nCol = static_cast<int>(m_curLine.size());
+    JoinNextLine();
+    return true;
+}

@@ -1,0 +1,15 @@
+// Transliteration rules: control codes back to letters, and Latin letters to Cyrillic bytes.
+#pragma once
+
+#include "platform/types.h"
+
+// With Ctrl held a letter key sends the control code 1 … 26. When the low byte of ch, read as a
+// signed byte, is such a code, it becomes the small Latin letter 0x60 above it and notFound is
+// false; otherwise ch stays and notFound is true. Upper bytes are never changed, so the internal
+// codes 1001 and 1002 are never found.
+void DecodeCtrlChar(UINT& ch, bool& notFound);
+
+// In Cyrillic mode a Latin letter in the low byte of ch becomes its Windows-1251 letter: the main
+// table for plain keys, the Ctrl table (ъ щ э ю ы ё Ё я ч) for Ctrl chords, capitals with Shift.
+// Everything else, and everything in Latin mode, passes unchanged.
+void Transliterate(UINT& ch, bool bCyrillic, bool bCtrl);

@@ -1,0 +1,40 @@
+// The view's message map: window messages and commands to their handlers.
+#include "editor/quorvel_view.h"
+
+LRESULT CQuorvelView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto flags = static_cast<UINT>(wParam);
+    switch (message) {
+        case WM_KEYDOWN:
+            OnKeyDown(flags, 1, 0);
+            return 0;
+        case WM_KEYUP:
+            OnKeyUp(flags, 1, 0);
+            return 0;
+        case WM_CHAR:
+            OnChar(flags, 1, 0);
+            return 0;
+        case WM_LBUTTONDOWN:
+            OnLButtonDown(flags, PointFromLParam(lParam));
+            return 0;
+        case WM_LBUTTONUP:
+            OnLButtonUp(flags, PointFromLParam(lParam));
+            return 0;
+        case WM_MOUSEMOVE:
+            OnMouseMove(flags, PointFromLParam(lParam));
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            OnLButtonDblClk(flags, PointFromLParam(lParam));
+            return 0;
+        case WM_SETCURSOR:
+            return OnSetCursor() ? 1 : 0;
+        case WM_COMMAND:
+            if ((wParam & 0xFFFF) == ID_EDIT_SELECT_ALL) {
+                OnEditSelectAll();
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,23 @@
+// CDC: the device context through which the program measures and draws text.
+#pragma once
+
+#include "platform/font.h"
+#include "platform/types.h"
+
+class CDC {
+public:
+    CDC() = default;
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+    virtual ~CDC() = default;
+
+    // Selects a font for measuring and drawing; returns the one selected before (null at first).
+    virtual const CFont* SelectObject(const CFont* pFont) = 0;
+
+    // The width in pixels of the first n bytes of s in the selected font. Widths are sums of
+    // per-byte advances, so the width of a prefix plus that of the rest is the width of the whole.
+    virtual int GetTextExtent(const char* s, int n) const = 0;
+    int GetTextExtent(const CString& s) const {
+        return GetTextExtent(s.data(), static_cast<int>(s.size()));
+    }
+};

@@ -1,0 +1,38 @@
+// CWnd: a window of the program, which handles its messages and reaches its host window.
+#pragma once
+
+#include <memory>
+
+#include "platform/dc.h"
+#include "platform/window_host.h"
+
+class CWnd {
+public:
+    CWnd() = default;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+    virtual ~CWnd() = default;
+
+    // Binds the window to the backend window that shows it; the host outlives this object's use.
+    void AttachHost(IWindowHost* pHost) { m_pHost = pHost; }
+    IWindowHost* GetHost() const { return m_pHost; }
+
+    // Every message reaches the window here, as the window procedure of the platform.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Handled at once, on this thread, like a message sent to the window itself.
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return WindowProc(message, wParam, lParam);
+    }
+
+    RECT GetClientRect() const;
+    std::unique_ptr<CDC> GetClientDC() const;
+    void SetCursor(int nCursorId) const;
+
+protected:
+    // The platform's default handling: nothing is left for it to do in this program's windows.
+    LRESULT Default() { return 0; }
+
+private:
+    IWindowHost* m_pHost = nullptr;
+};

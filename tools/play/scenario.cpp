@@ -1,0 +1,168 @@
+// The scenario player's command interpreter.
+#include "scenario.h"
+
+#include <cstdlib>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/constants.h"
+#include "play_session.h"
+#include "us_keyboard.h"
+
+namespace {
+
+struct ScriptError {
+    std::string message;
+};
+
+const std::map<std::string, UINT>& CommandNames() {
+    static const std::map<std::string, UINT> names = {
+        {"ID_FILE_NEW", ID_FILE_NEW},
+        {"ID_FILE_OPEN", ID_FILE_OPEN},
+        {"ID_FILE_SAVE", ID_FILE_SAVE},
+        {"ID_FILE_SAVE_AS", ID_FILE_SAVE_AS},
+        {"ID_EDIT_COPY", ID_EDIT_COPY},
+        {"ID_EDIT_CUT", ID_EDIT_CUT},
+        {"ID_EDIT_FIND", ID_EDIT_FIND},
+        {"ID_EDIT_PASTE", ID_EDIT_PASTE},
+        {"ID_EDIT_SELECT_ALL", ID_EDIT_SELECT_ALL},
+        {"ID_EDIT_UNDO", ID_EDIT_UNDO},
+        {"ID_EDIT_REDO", ID_EDIT_REDO},
+        {"ID_APP_ABOUT", ID_APP_ABOUT},
+        {"ID_APP_EXIT", ID_APP_EXIT},
+    };
+    return names;
+}
+
+int ParseInt(const std::string& word) {
+    char* end = nullptr;
+    const long value = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || *end != '\0') throw ScriptError{"not a number: '" + word + "'"};
+    return static_cast<int>(value);
+}
+
+std::vector<int> ParseInts(const std::string& rest, size_t count) {
+    std::istringstream in(rest);
+    std::vector<int> values;
+    std::string word;
+    while (in >> word) values.push_back(ParseInt(word));
+    if (values.size() != count) {
+        throw ScriptError{"expected " + std::to_string(count) + " numbers"};
+    }
+    return values;
+}
+
+class Interpreter {
+public:
+    Interpreter(std::ostream& out, const PlayOptions& options)
+        : m_out(out), m_session(options.nWidth, options.nHeight) {}
+
+    void Run(const std::string& command, const std::string& rest) {
+        if (command == "setting") {
+            if (m_bStarted) throw ScriptError{"setting after the first other command"};
+            const size_t space = rest.find(' ');
+            if (rest.empty() || space == 0) throw ScriptError{"setting needs KEY VALUE"};
+            m_session.Settings()[rest.substr(0, space)] =
+                space == std::string::npos ? std::string() : rest.substr(space + 1);
+            return;
+        }
+        m_bStarted = true;
+        if (command == "mode") {
+            Mode(rest);
+        } else if (command == "key") {
+            const auto key = ParseKeySpec(rest);
+            if (!key) throw ScriptError{"unknown key '" + rest + "'"};
+            m_session.PressKey(*key);
+        } else if (command == "type") {
+            Type(rest);
+        } else if (command == "click" || command == "shiftclick") {
+            const auto p = ParseInts(rest, 2);
+            m_session.Click(p[0], p[1], command == "shiftclick");
+        } else if (command == "dblclick" || command == "shiftdblclick") {
+            const auto p = ParseInts(rest, 2);
+            m_session.DoubleClick(p[0], p[1], command == "shiftdblclick");
+        } else if (command == "drag") {
+            const auto p = ParseInts(rest, 4);
+            m_session.Drag(p[0], p[1], p[2], p[3]);
+        } else if (command == "command") {
+            m_session.Command(CommandId(rest));
+        } else if (command == "resize") {
+            const auto p = ParseInts(rest, 2);
+            m_session.Resize(p[0], p[1]);
+        } else if (command == "dump") {
+            m_out << m_session.DumpJson() << '\n';
+        } else if (command == "settings") {
+            m_out << m_session.SettingsJson() << '\n';
+        } else {
+            throw ScriptError{"unknown command '" + command + "'"};
+        }
+    }
+
+private:
+    void Mode(const std::string& mode) {
+        if (mode == "cyrillic" || mode == "latin") {
+            m_session.SetCyrillic(mode == "cyrillic");
+        } else if (mode == "unicode" || mode == "ascii") {
+            m_session.SetUnicode(mode == "unicode");
+        } else {
+            throw ScriptError{"unknown mode '" + mode + "'"};
+        }
+    }
+
+    void Type(const std::string& text) {
+        const auto chars = DecodeScriptText(text);
+        if (!chars) throw ScriptError{"malformed text"};
+        for (const char32_t ch : *chars) {
+            if (ch == U'\n') {
+                m_session.PressKey(*ParseKeySpec("Enter"));
+            } else if (ch == U'\t') {
+                m_session.PressKey(*ParseKeySpec("Tab"));
+            } else if (const auto key = UsKeyForCharacter(ch)) {
+                m_session.PressKey(*key);
+            } else if (const auto byte = UnicodeToCp1251(ch)) {
+                // Not on a Latin keyboard: it comes as the character message of another layout.
+                m_session.SendCharacter(*byte);
+            }
+        }
+    }
+
+    static UINT CommandId(const std::string& name) {
+        const auto& names = CommandNames();
+        if (const auto it = names.find(name); it != names.end()) return it->second;
+        return static_cast<UINT>(ParseInt(name));
+    }
+
+    std::ostream& m_out;
+    PlaySession m_session;
+    bool m_bStarted = false;
+};
+
+}  // namespace
+
+int RunScenario(std::istream& script, std::ostream& out, std::ostream& err,
+                const PlayOptions& options) {
+    Interpreter interpreter(out, options);
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        const size_t end = line.find(' ', start);
+        const std::string command = line.substr(start, end - start);
+        const std::string rest = end == std::string::npos ? std::string() : line.substr(end + 1);
+        try {
+            interpreter.Run(command, rest);
+        } catch (const ScriptError& e) {
+            err << "vestrum-play: line " << number << ": " << e.message << '\n';
+            return 2;
+        }
+    }
+    return 0;
+}
