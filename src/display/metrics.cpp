@@ -65,7 +65,9 @@ void CQuorvelView::ColumnFromCaretX() {
     m_nCol = best;
 }
 
-void CQuorvelView::WidthCacheReset() { m_widthCache.clear(); }
+void CQuorvelView::WidthCacheReset() {
+    m_widthCache.clear();
+}
 
 // The cache follows edits once the display measures widths; until then nothing is kept.
 void CQuorvelView::WidthCacheNotify(int, POSITION, int) {}

@@ -4,7 +4,7 @@
 #include "platform/string_list.h"
 
 class WidthEntry : public CObject {
-public:
+  public:
     WidthEntry(POSITION posLine, int nWidth) : m_posLine(posLine), m_nWidth(nWidth) {}
     POSITION m_posLine;
     int m_nWidth;

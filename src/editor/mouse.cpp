@@ -55,9 +55,11 @@ void CQuorvelView::OnLButtonDblClk(UINT, POINT) {
 
     const int nLength = static_cast<int>(m_curLine.size());
     int j = m_nCol;
-    while (j < nLength && IsWordChar(static_cast<unsigned char>(m_curLine[j]))) ++j;
+    while (j < nLength && IsWordChar(static_cast<unsigned char>(m_curLine[j])))
+        ++j;
     int i = m_nCol;
-    while (i > 0 && IsWordChar(static_cast<unsigned char>(m_curLine[i - 1]))) --i;
+    while (i > 0 && IsWordChar(static_cast<unsigned char>(m_curLine[i - 1])))
+        --i;
 
     if (i != j) {
         m_bHasSel = true;
@@ -66,7 +68,8 @@ void CQuorvelView::OnLButtonDblClk(UINT, POINT) {
         m_selEnd = TextPos{j, m_nLine};
         m_nCol = j;
         if (hadSel) {
-            // A selection made by Shift+click or a drag before the double-click merges with the word.
+            // A selection made by Shift+click or a drag before the double-click merges with the
+            // word.
             if (oldStart < m_selStart) {
                 m_selStart = oldStart;
             } else {

@@ -7,6 +7,7 @@
 #include "display/screen_row.h"
 #include "display/width_entry.h"
 #include "editor/undo_record.h"
+#include "platform/cmd_ui.h"
 #include "platform/constants.h"
 #include "platform/dc.h"
 #include "platform/font.h"
@@ -25,8 +26,15 @@ constexpr UINT kCharEnter = 1002;
 // Rows of the screen-row cache.
 constexpr int kScreenRows = 50;
 
+// The outcome of reading a file.
+enum ReadResult {
+    ReadFailed,    // the file could not be read; the message was shown
+    ReadDeclined,  // its content did not convert cleanly and the user chose not to go on
+    ReadOk,        // the text was read
+};
+
 class CQuorvelView : public CWnd {
-public:
+  public:
     CQuorvelView();
     ~CQuorvelView() override;
 
@@ -61,8 +69,27 @@ public:
     // Replaces the text (New: null; Open: the lines read) and resets the editor.
     void ResetText(CStringList* pLines);
 
-    // Commands.
+    // Commands: run one (false when the view has no handler for it), or decide whether it is
+    // enabled (false when the view has no handler; a handler without update handler is enabled).
+    bool OnCmdMsg(UINT nId);
+    bool OnUpdateCmdUI(UINT nId, CCmdUI* pCmdUI);
+
     void OnEditSelectAll();
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    // Looks whether the clipboard holds text; done when the view gains the focus and after Copy.
+    void UpdateCanPaste();
+
+    // Files, in the form that the Unicode mode selects. The path is the full path.
+    void WriteTextFile(const std::string& path);
+    ReadResult ReadTextFile(const std::string& path, CString& text);
 
     // Keyboard.
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
@@ -76,7 +103,11 @@ public:
     void OnLButtonDblClk(UINT nFlags, POINT point);
     bool OnSetCursor();
 
-private:
+    // Focus.
+    void OnSetFocus();
+    void OnKillFocus();
+
+  private:
     // Line access: the node of line n (1-based), the working copy in and out.
     POSITION FindLine(int n);
     void LoadLine(int n);
@@ -110,7 +141,17 @@ private:
     void SetCaretFromPoint(int x, int y);
     void ShowCursorNow(int nCursorId);
 
+    // Block insertion and the gathered selection.
+    void InsertText(const CString& text, bool bRecordUndo, bool bSelect, bool bCaretAtStart);
+    void InsertPieces(const CStringList& pieces, const CString& text, bool bRecordUndo,
+                      bool bSelect, bool bCaretAtStart);
+    CString CopySelectionToBuffer();
+
     // Undo journal.
+    bool UndoStep();
+    bool RedoStep();
+    void RecordInsertedText(const CString& text, int nStartCol, int nStartLine, int nEndCol,
+                            int nEndLine, bool bChained);
     void ClearUndo();
     void DiscardRedo();
     void RecordTyped(int ch, bool bChained);
@@ -158,7 +199,7 @@ private:
     CString m_strPath;
     bool m_bCanPaste = false;
     bool m_bSkipNextChar = false;
-    const void* m_hClipData = nullptr;
+    int m_hClipData = 0;  // the last clipboard text this view handed over, 0 for none
     bool m_bCyrillic = false;
     bool m_bUnicode = false;
     COLORREF m_crBack = RGB(255, 255, 245);

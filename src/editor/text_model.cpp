@@ -28,7 +28,9 @@ POSITION CQuorvelView::FindLine(int n) {
     return m_posCur;
 }
 
-void CQuorvelView::LoadLine(int n) { m_curLine = CStringList::GetAt(FindLine(n)); }
+void CQuorvelView::LoadLine(int n) {
+    m_curLine = CStringList::GetAt(FindLine(n));
+}
 
 void CQuorvelView::StoreLine(int n) {
     CStringList::GetAt(FindLine(n)) = m_curLine;
@@ -64,7 +66,8 @@ void CQuorvelView::InsertTypedChar(UINT ch, bool bChained) {
 
 void CQuorvelView::InsertTab(bool bChained) {
     AddUndoRecord(0x74, 0x20, bChained);
-    for (int i = 0; i < 3; ++i) AppendUndoChar(0x20);
+    for (int i = 0; i < 3; ++i)
+        AppendUndoChar(0x20);
     // No tab stops: a Tab is always exactly four spaces.
     m_curLine.insert(static_cast<size_t>(m_nCol), "    ");
     m_nCol += 4;

@@ -1,5 +1,40 @@
-// The undo journal's entry points. Recording is not built yet: only clearing the journal is real.
+// The undo journal: recording edits, coalescing typing runs, and replaying records both ways.
+#include <utility>
+
 #include "editor/quorvel_view.h"
+
+namespace {
+
+constexpr int kTyped = 0x61;      // a: characters typed
+constexpr int kSpaces = 0x73;     // s: spaces typed
+constexpr int kTab = 0x74;        // t: the four spaces of a Tab
+constexpr int kBreak = 0x65;      // e: Enter split the line
+constexpr int kBackspace = 0x62;  // b: a character before the caret, or a join with the line above
+constexpr int kDelete = 0x64;     // d: the character at the caret, or a join with the next line
+constexpr int kSelection = 0x44;  // D: a deleted selection
+constexpr int kInsertion = 0x49;  // I: an inserted block
+
+// A deleted character is one byte of payload; the line-join mark is an empty payload, which no
+// deleted character can be.
+bool IsJoinMark(const UndoRecord& r) {
+    return r.m_strText.empty();
+}
+
+// The lines of a deleted selection as it was gathered: split at the CR LF pairs between lines
+// only, every other byte kept as it was.
+void SplitAtLineBreaks(const CString& text, CStringList& lines) {
+    lines.RemoveAll();
+    size_t from = 0;
+    for (;;) {
+        const size_t at = text.find("\r\n", from);
+        if (at == CString::npos) break;
+        lines.AddTail(text.substr(from, at - from));
+        from = at + 2;
+    }
+    lines.AddTail(text.substr(from));
+}
+
+}  // namespace
 
 void CQuorvelView::ClearUndo() {
     m_undoList.clear();
@@ -7,13 +42,198 @@ void CQuorvelView::ClearUndo() {
 }
 
 void CQuorvelView::DiscardRedo() {
-    for (; m_nRedoDepth > 0; --m_nRedoDepth) m_undoList.pop_back();
+    for (; m_nRedoDepth > 0; --m_nRedoDepth)
+        m_undoList.pop_back();
 }
 
-void CQuorvelView::RecordTyped(int, bool) {}
+void CQuorvelView::RecordTyped(int ch, bool bChained) {
+    DiscardRedo();
+    const int nCode = ch == 0x20 ? kSpaces : kTyped;
+    if (!m_undoList.empty()) {
+        UndoRecord& last = *m_undoList.back();
+        if (last.m_nCode == nCode &&
+            last.m_nCol + static_cast<int>(last.m_strText.size()) == m_nCol &&
+            last.m_nLine == m_nLine) {
+            last.m_strText += static_cast<char>(ch);
+            return;
+        }
+    }
+    AddUndoRecord(nCode, ch, bChained);
+}
 
-void CQuorvelView::AddUndoRecord(int, int, bool) {}
+void CQuorvelView::AddUndoRecord(int nCode, int ch, bool bChained) {
+    DiscardRedo();
+    auto record = std::make_unique<UndoRecord>();
+    record->m_nCode = nCode;
+    record->m_nCol = m_nCol;
+    record->m_nLine = m_nLine;
+    record->m_bChained = bChained;
+    if (ch >= 0) record->m_strText = CString(1, static_cast<char>(ch));
+    m_undoList.push_back(std::move(record));
+}
 
-void CQuorvelView::AppendUndoChar(int) {}
+void CQuorvelView::AppendUndoChar(int ch) {
+    if (!m_undoList.empty()) m_undoList.back()->m_strText += static_cast<char>(ch);
+}
 
-void CQuorvelView::RecordDeletedSelection() {}
+void CQuorvelView::RecordDeletedSelection() {
+    DiscardRedo();
+    auto record = std::make_unique<UndoRecord>();
+    record->m_nCode = kSelection;
+    // The whole selection, zero bytes included, so that undoing brings back every byte.
+    record->m_strText = CopySelectionToBuffer();
+    record->m_nCol = m_selStart.nCol;
+    record->m_nLine = m_selStart.nLine;
+    record->m_nEndCol = m_selEnd.nCol;
+    record->m_nEndLine = m_selEnd.nLine;
+    record->m_bCaretAtStart = m_bCaretAtStart;
+    record->m_bChained = false;
+    m_undoList.push_back(std::move(record));
+}
+
+void CQuorvelView::RecordInsertedText(const CString& text, int nStartCol, int nStartLine,
+                                      int nEndCol, int nEndLine, bool bChained) {
+    DiscardRedo();
+    auto record = std::make_unique<UndoRecord>();
+    record->m_nCode = kInsertion;
+    record->m_strText = text;
+    record->m_nCol = nStartCol;
+    record->m_nLine = nStartLine;
+    record->m_nEndCol = nEndCol;
+    record->m_nEndLine = nEndLine;
+    record->m_bChained = bChained;
+    m_undoList.push_back(std::move(record));
+}
+
+void CQuorvelView::OnEditUndo() {
+    if (UndoCount() <= 0) return;
+    m_bExtentChanged = true;
+    // A chained record is always right after the deleted selection of the same action.
+    if (UndoStep() && UndoCount() > 0) UndoStep();
+}
+
+void CQuorvelView::OnEditRedo() {
+    if (m_nRedoDepth <= 0) return;
+    m_bExtentChanged = true;
+    if (RedoStep() && m_nRedoDepth > 0) RedoStep();
+}
+
+bool CQuorvelView::UndoStep() {
+    ShowCursorNow(IDC_WAIT);
+    const int nCount = static_cast<int>(m_undoList.size());
+    const UndoRecord& r = *m_undoList[static_cast<size_t>(nCount - 1 - m_nRedoDepth)];
+    m_nRedoDepth += 1;
+    const int nLength = static_cast<int>(r.m_strText.size());
+    switch (r.m_nCode) {
+        case kTyped:
+        case kSpaces:
+        case kTab:
+            DeleteRange(r.m_nCol, r.m_nLine, r.m_nCol + nLength, r.m_nLine);
+            break;
+        case kBreak:
+            DeleteRange(r.m_nCol, r.m_nLine, 0, r.m_nLine + 1);
+            break;
+        case kBackspace:
+        case kDelete:
+            m_bHasSel = false;
+            m_nCol = r.m_nCol;
+            m_nLine = r.m_nLine;
+            LoadLine(m_nLine);
+            if (IsJoinMark(r)) {
+                SplitLine();
+                if (r.m_nCode == kDelete) {
+                    // Delete joined at the end of the upper line: the caret goes back there.
+                    m_nLine -= 1;
+                    LoadLine(m_nLine);
+                    m_nCol = static_cast<int>(m_curLine.size());
+                    RefreshView(true, true);
+                }
+            } else {
+                // Backspace took the byte before the caret, Delete the byte at it.
+                const int nAt = r.m_nCode == kBackspace ? r.m_nCol - 1 : r.m_nCol;
+                m_curLine.insert(static_cast<size_t>(nAt), r.m_strText);
+                StoreLine(m_nLine);
+                RefreshView(true, true);
+            }
+            break;
+        case kSelection: {
+            m_bHasSel = false;
+            m_nCol = r.m_nCol;
+            m_nLine = r.m_nLine;
+            // Back exactly as it was deleted: split only where the lines were joined.
+            CStringList pieces;
+            SplitAtLineBreaks(r.m_strText, pieces);
+            InsertPieces(pieces, r.m_strText, false, true, r.m_bCaretAtStart);
+            break;
+        }
+        case kInsertion:
+            DeleteRange(r.m_nCol, r.m_nLine, r.m_nEndCol, r.m_nEndLine);
+            break;
+        default:
+            break;
+    }
+    m_bModified = true;
+    ShowCursorNow(IDC_IBEAM);
+    return r.m_bChained;
+}
+
+bool CQuorvelView::RedoStep() {
+    bool bPartner = false;
+    ShowCursorNow(IDC_WAIT);
+    const int nCount = static_cast<int>(m_undoList.size());
+    const UndoRecord& r = *m_undoList[static_cast<size_t>(nCount - m_nRedoDepth)];
+    m_nRedoDepth -= 1;
+    m_bHasSel = false;
+    m_nCol = r.m_nCol;
+    m_nLine = r.m_nLine;
+    switch (r.m_nCode) {
+        case kTyped:
+        case kSpaces:
+        case kTab: {
+            // Typed bytes go back in as they were typed, whatever their value.
+            CStringList pieces;
+            pieces.AddTail(r.m_strText);
+            InsertPieces(pieces, r.m_strText, false, false, false);
+            break;
+        }
+        case kInsertion:
+            InsertText(r.m_strText, false, false, false);
+            break;
+        case kBreak:
+            LoadLine(m_nLine);
+            SplitLine();
+            break;
+        case kBackspace:
+        case kDelete:
+            LoadLine(m_nLine);
+            if (IsJoinMark(r)) {
+                JoinNextLine();
+            } else {
+                if (r.m_nCode == kBackspace) m_nCol -= 1;
+                m_curLine.erase(static_cast<size_t>(m_nCol), 1);
+                StoreLine(m_nLine);
+            }
+            RefreshView(true, true);
+            break;
+        case kSelection:
+            DeleteRange(r.m_nCol, r.m_nLine, r.m_nEndCol, r.m_nEndLine);
+            // The action's second record follows its deleted selection.
+            if (m_nRedoDepth > 0) {
+                bPartner = m_undoList[static_cast<size_t>(nCount - m_nRedoDepth)]->m_bChained;
+            }
+            break;
+        default:
+            break;
+    }
+    m_bModified = true;
+    ShowCursorNow(IDC_IBEAM);
+    return bPartner;
+}
+
+void CQuorvelView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(UndoCount() > 0);
+}
+
+void CQuorvelView::OnUpdateEditRedo(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_nRedoDepth != 0);
+}

@@ -25,14 +25,22 @@ LRESULT CQuorvelView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDBLCLK:
             OnLButtonDblClk(flags, PointFromLParam(lParam));
             return 0;
+        case WM_SETFOCUS:
+            OnSetFocus();
+            return 0;
+        case WM_KILLFOCUS:
+            OnKillFocus();
+            return 0;
         case WM_SETCURSOR:
             return OnSetCursor() ? 1 : 0;
-        case WM_COMMAND:
-            if ((wParam & 0xFFFF) == ID_EDIT_SELECT_ALL) {
-                OnEditSelectAll();
-                return 0;
-            }
+        case WM_COMMAND: {
+            // A command whose update handler disables it is never run, whatever its source.
+            const auto nId = static_cast<UINT>(wParam & 0xFFFF);
+            CCmdUI state(nId);
+            if (OnUpdateCmdUI(nId, &state) && !state.m_bEnabled) return 0;
+            if (OnCmdMsg(nId)) return 0;
             break;
+        }
         default:
             break;
     }

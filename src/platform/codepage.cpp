@@ -9,17 +9,73 @@ namespace {
 
 constexpr std::array<char16_t, 64> kHighHalf = {
     // 0x80
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0402,
+    0x0403,
+    0x201A,
+    0x0453,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x20AC,
+    0x2030,
+    0x0409,
+    0x2039,
+    0x040A,
+    0x040C,
+    0x040B,
+    0x040F,
     // 0x90
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x0452,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x0098,
+    0x2122,
+    0x0459,
+    0x203A,
+    0x045A,
+    0x045C,
+    0x045B,
+    0x045F,
     // 0xA0
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00A0,
+    0x040E,
+    0x045E,
+    0x0408,
+    0x00A4,
+    0x0490,
+    0x00A6,
+    0x00A7,
+    0x0401,
+    0x00A9,
+    0x0404,
+    0x00AB,
+    0x00AC,
+    0x00AD,
+    0x00AE,
+    0x0407,
     // 0xB0
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+    0x00B0,
+    0x00B1,
+    0x0406,
+    0x0456,
+    0x0491,
+    0x00B5,
+    0x00B6,
+    0x00B7,
+    0x0451,
+    0x2116,
+    0x0454,
+    0x00BB,
+    0x0458,
+    0x0405,
+    0x0455,
+    0x0457,
 };
 
 // (character, byte) for 0x80-0xBF, sorted by character, for the reverse lookup.
@@ -46,8 +102,92 @@ std::optional<unsigned char> UnicodeToCp1251(char32_t ch) {
     if (ch >= 0x0410 && ch <= 0x044F) return static_cast<unsigned char>(0xC0 + (ch - 0x0410));
     static const std::array<ReversePair, 64> reverse = MakeReverse();
     if (ch > 0xFFFF) return std::nullopt;
-    const auto it = std::lower_bound(reverse.begin(), reverse.end(),
-                                     ReversePair{static_cast<char16_t>(ch), 0});
+    const auto it =
+        std::lower_bound(reverse.begin(), reverse.end(), ReversePair{static_cast<char16_t>(ch), 0});
     if (it != reverse.end() && it->first == ch) return it->second;
     return std::nullopt;
+}
+
+namespace {
+
+// Letters of the code page that are a base letter with one combining mark.
+struct Composition {
+    char16_t base;
+    char16_t mark;
+    unsigned char byte;
+};
+
+constexpr char16_t kAcute = 0x0301;
+constexpr char16_t kBreve = 0x0306;
+constexpr char16_t kDiaeresis = 0x0308;
+
+constexpr Composition kCompositions[] = {
+    {0x0438, kBreve, 0xE9},      // и + ˘ = й
+    {0x0418, kBreve, 0xC9},      // И + ˘ = Й
+    {0x0435, kDiaeresis, 0xB8},  // е + ¨ = ё
+    {0x0415, kDiaeresis, 0xA8},  // Е + ¨ = Ё
+    {0x0443, kBreve, 0xA2},      // у + ˘ = ў
+    {0x0423, kBreve, 0xA1},      // У + ˘ = Ў
+    {0x0456, kDiaeresis, 0xBF},  // і + ¨ = ї
+    {0x0406, kDiaeresis, 0xAF},  // І + ¨ = Ї
+    {0x0433, kAcute, 0x83},      // г + ´ = ѓ
+    {0x0413, kAcute, 0x81},      // Г + ´ = Ѓ
+    {0x043A, kAcute, 0x9D},      // к + ´ = ќ
+    {0x041A, kAcute, 0x8D},      // К + ´ = Ќ
+};
+
+bool IsHighSurrogate(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
+
+}  // namespace
+
+std::u16string MultiByteToWide1251(const char* bytes, size_t n) {
+    std::u16string units(n, u'\0');
+    for (size_t i = 0; i < n; ++i)
+        units[i] = Cp1251ToUnicode(static_cast<unsigned char>(bytes[i]));
+    return units;
+}
+
+std::string WideToMultiByte1251(const char16_t* units, size_t n, bool* pDefaultUsed) {
+    std::string out;
+    out.reserve(n);
+    bool defaultUsed = false;
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t u = units[i];
+        if (i + 1 < n) {
+            const char16_t next = units[i + 1];
+            bool composed = false;
+            for (const auto& c : kCompositions) {
+                if (c.base == u && c.mark == next) {
+                    out += static_cast<char>(c.byte);
+                    composed = true;
+                    break;
+                }
+            }
+            if (composed) {
+                ++i;
+                continue;
+            }
+            if (IsHighSurrogate(u) && IsLowSurrogate(next)) {
+                // A character outside the Basic Multilingual Plane: one character, one "?".
+                out += '?';
+                defaultUsed = true;
+                ++i;
+                continue;
+            }
+        }
+        if (const auto byte = UnicodeToCp1251(u);
+            byte && !IsHighSurrogate(u) && !IsLowSurrogate(u)) {
+            out += static_cast<char>(*byte);
+        } else {
+            out += '?';
+            defaultUsed = true;
+        }
+    }
+    if (pDefaultUsed) *pDefaultUsed = defaultUsed;
+    return out;
 }

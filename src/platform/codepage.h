@@ -1,7 +1,9 @@
 // The Windows-1251 code page: the character of every byte, and the byte of a character.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
 
 // The Unicode character of a Windows-1251 byte. Byte 0x98, which the code page leaves without a
 // character, maps to U+0098 so that every byte survives a round trip through UTF-16.
@@ -9,3 +11,14 @@ char16_t Cp1251ToUnicode(unsigned char byte);
 
 // The Windows-1251 byte of a Unicode character, if the code page has one (U+0098 gives 0x98).
 std::optional<unsigned char> UnicodeToCp1251(char32_t ch);
+
+// Code page conversion of whole texts, as the platform's conversion service does it.
+
+// One UTF-16 unit per Windows-1251 byte, in order; zeros included.
+std::u16string MultiByteToWide1251(const char* bytes, size_t n);
+
+// UTF-16 to Windows-1251. A base letter followed by a combining mark first becomes the precomposed
+// letter where the code page has one (й ё ў ї ѓ ќ and their capitals); a surrogate pair is one
+// character. Every character the code page lacks becomes "?" and sets *pDefaultUsed. Zero units
+// convert to zero bytes: where a text ends is the caller's business.
+std::string WideToMultiByte1251(const char16_t* units, size_t n, bool* pDefaultUsed);

@@ -103,3 +103,6 @@ constexpr UINT ID_APP_EXIT = 57665;
 constexpr UINT ID_NEXT_PANE = 57680;
 constexpr UINT ID_PREV_PANE = 57681;
 constexpr UINT ID_VIEW_TOOLBAR = 59392;
+
+// The application's title: the caption of its message boxes and the name of its settings.
+constexpr const char* kApplicationTitle = "Quorvel";

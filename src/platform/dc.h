@@ -5,7 +5,7 @@
 #include "platform/types.h"
 
 class CDC {
-public:
+  public:
     CDC() = default;
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;

@@ -31,7 +31,7 @@ struct LOGFONT {
 
 // A created font. The backend realises it when a device context selects it.
 class CFont {
-public:
+  public:
     bool CreateFontIndirect(const LOGFONT& lf) {
         m_lf = lf;
         m_bCreated = true;
@@ -41,7 +41,7 @@ public:
     bool IsCreated() const { return m_bCreated; }
     const LOGFONT& GetLogFont() const { return m_lf; }
 
-private:
+  private:
     LOGFONT m_lf;
     bool m_bCreated = false;
 };

@@ -7,11 +7,11 @@
 
 // One key press as the backend saw it.
 struct KeyPress {
-    UINT vk = 0;          // virtual-key code of the key (letters and digits: upper-case ASCII)
-    bool ctrl = false;    // modifiers held when the key went down
+    UINT vk = 0;        // virtual-key code of the key (letters and digits: upper-case ASCII)
+    bool ctrl = false;  // modifiers held when the key went down
     bool alt = false;
     bool shift = false;
-    char32_t text = 0;    // the character the active keyboard layout makes of it, 0 for none
+    char32_t text = 0;  // the character the active keyboard layout makes of it, 0 for none
 };
 
 struct WindowMessage {

@@ -4,7 +4,7 @@
 #include "platform/types.h"
 
 class CMenu {
-public:
+  public:
     bool LoadMenu(UINT nId) {
         m_nId = nId;
         return true;
@@ -12,6 +12,6 @@ public:
     UINT GetResourceId() const { return m_nId; }
     bool IsLoaded() const { return m_nId != 0; }
 
-private:
+  private:
     UINT m_nId = 0;
 };

@@ -23,7 +23,9 @@ CStringList& CStringList::operator=(CStringList&& other) noexcept {
     return *this;
 }
 
-CStringList::~CStringList() { RemoveAll(); }
+CStringList::~CStringList() {
+    RemoveAll();
+}
 
 POSITION CStringList::AddTail(CString text) {
     // The list owns its nodes: they are deleted in RemoveAt and RemoveAll.
@@ -112,8 +114,10 @@ POSITION CStringList::FindIndex(int nIndex) {
         node = m_pHint;
         at = m_nHintIndex;
     }
-    for (; at < nIndex; ++at) node = node->next;
-    for (; at > nIndex; --at) node = node->prev;
+    for (; at < nIndex; ++at)
+        node = node->next;
+    for (; at > nIndex; --at)
+        node = node->prev;
     m_pHint = node;
     m_nHintIndex = nIndex;
     return node;

@@ -7,7 +7,7 @@ class CStringList;
 
 // One node. Its handle (POSITION) identifies a line for as long as the node is in the list.
 class CStringListNode {
-private:
+  private:
     friend class CStringList;
     explicit CStringListNode(CString s) : text(std::move(s)) {}
     CStringListNode* prev = nullptr;
@@ -18,7 +18,7 @@ private:
 using POSITION = CStringListNode*;
 
 class CStringList {
-public:
+  public:
     CStringList() = default;
     CStringList(const CStringList&) = delete;
     CStringList& operator=(const CStringList&) = delete;
@@ -52,7 +52,7 @@ public:
     // reaching the same or a neighbouring line again costs nothing however long the list is.
     POSITION FindIndex(int nIndex);
 
-private:
+  private:
     void ForgetHint() { m_pHint = nullptr; }
 
     CStringListNode* m_pHead = nullptr;

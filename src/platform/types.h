@@ -43,7 +43,9 @@ struct TextPos {
 inline bool operator==(const TextPos& a, const TextPos& b) {
     return a.nCol == b.nCol && a.nLine == b.nLine;
 }
-inline bool operator!=(const TextPos& a, const TextPos& b) { return !(a == b); }
+inline bool operator!=(const TextPos& a, const TextPos& b) {
+    return !(a == b);
+}
 
 // Text order: line first, then column.
 inline bool operator<(const TextPos& a, const TextPos& b) {
@@ -62,7 +64,7 @@ constexpr POINT PointFromLParam(LPARAM l) {
 
 // The root of heap objects kept in the view's record lists; deleted through the base.
 class CObject {
-public:
+  public:
     CObject() = default;
     CObject(const CObject&) = default;
     CObject& operator=(const CObject&) = default;

@@ -3,10 +3,15 @@
 
 #include <stdexcept>
 
-LRESULT CWnd::WindowProc(UINT, WPARAM, LPARAM) { return Default(); }
+#include "platform/constants.h"
 
-RECT CWnd::GetClientRect() const { return m_pHost ? m_pHost->GetClientRect() : RECT{}; }
+LRESULT CWnd::WindowProc(UINT, WPARAM, LPARAM) {
+    return Default();
+}
 
+RECT CWnd::GetClientRect() const {
+    return m_pHost ? m_pHost->GetClientRect() : RECT{};
+}
 
 std::unique_ptr<CDC> CWnd::GetClientDC() const {
     if (!m_pHost) throw std::logic_error("a window drew before it was shown");
@@ -15,4 +20,20 @@ std::unique_ptr<CDC> CWnd::GetClientDC() const {
 
 void CWnd::SetCursor(int nCursorId) const {
     if (m_pHost) m_pHost->SetCursor(nCursorId);
+}
+
+int CWnd::MessageBox(const CString& text, const CString& caption, UINT nType) const {
+    if (!m_pHost) throw std::logic_error("a message box without a window");
+    return m_pHost->MessageBox(text, caption, nType);
+}
+
+int CWnd::AfxMessageBox(const CString& text, UINT nType) const {
+    constexpr UINT kIconMask = 0xF0;
+    if ((nType & kIconMask) == 0) nType |= MB_ICONEXCLAMATION;
+    return MessageBox(text, kApplicationTitle, nType);
+}
+
+CClipboard CWnd::Clipboard() const {
+    if (!m_pHost) throw std::logic_error("the clipboard without a window");
+    return CClipboard(m_pHost->Clipboard());
 }

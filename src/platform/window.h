@@ -7,7 +7,7 @@
 #include "platform/window_host.h"
 
 class CWnd {
-public:
+  public:
     CWnd() = default;
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
@@ -29,10 +29,17 @@ public:
     std::unique_ptr<CDC> GetClientDC() const;
     void SetCursor(int nCursorId) const;
 
-protected:
+    // A message box owned by this window, texts in Windows-1251.
+    int MessageBox(const CString& text, const CString& caption, UINT nType) const;
+    // A message box with the application's title as caption; the exclamation icon unless the
+    // type names another.
+    int AfxMessageBox(const CString& text, UINT nType) const;
+    CClipboard Clipboard() const;
+
+  protected:
     // The platform's default handling: nothing is left for it to do in this program's windows.
     LRESULT Default() { return 0; }
 
-private:
+  private:
     IWindowHost* m_pHost = nullptr;
 };

@@ -3,11 +3,12 @@
 
 #include <memory>
 
+#include "platform/clipboard.h"
 #include "platform/dc.h"
 #include "platform/types.h"
 
 class IWindowHost {
-public:
+  public:
     IWindowHost() = default;
     IWindowHost(const IWindowHost&) = delete;
     IWindowHost& operator=(const IWindowHost&) = delete;
@@ -19,4 +20,8 @@ public:
     virtual void SetCursor(int nCursorId) = 0;
     // A device context that draws on the window's client area at once.
     virtual std::unique_ptr<CDC> GetClientDC() = 0;
+    // A modal message box owned by the window; returns the button pressed (IDOK, IDYES, …).
+    virtual int MessageBox(const CString& text, const CString& caption, UINT nType) = 0;
+    // The desktop's clipboard.
+    virtual ISystemClipboard& Clipboard() = 0;
 };

@@ -385,3 +385,17 @@ TEST_F(ViewTest, InvariantsHoldUnderRandomMessages) {
         }
     }
 }
+
+// A modifier released while another window had the focus does not stay held in the view.
+TEST_F(ViewTest, FocusChangeForgetsHeldModifiers) {
+    SetText({"abc"});
+    KeyDown(VK_SHIFT);
+    KeyDown(VK_CONTROL);
+    view.SendMessage(WM_KILLFOCUS, 0, 0);
+    view.SendMessage(WM_SETFOCUS, 0, 0);
+    EXPECT_FALSE(view.IsShiftHeld());
+    EXPECT_FALSE(view.IsCtrlHeld());
+    KeyDown(VK_RIGHT);  // a plain move: no selection, one column, not a word jump
+    EXPECT_FALSE(view.HasSelection());
+    EXPECT_EQ(view.Caret().nCol, 1);
+}

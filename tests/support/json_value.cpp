@@ -6,7 +6,7 @@
 namespace {
 
 class Parser {
-public:
+  public:
     explicit Parser(const std::string& text) : m_text(text) {}
 
     std::optional<JsonValue> ParseAll() {
@@ -16,7 +16,7 @@ public:
         return value;
     }
 
-private:
+  private:
     void SkipSpace() {
         while (m_at < m_text.size() && (m_text[m_at] == ' ' || m_text[m_at] == '\t' ||
                                         m_text[m_at] == '\n' || m_text[m_at] == '\r')) {
@@ -57,14 +57,30 @@ private:
             if (m_at >= m_text.size()) return std::nullopt;
             c = m_text[m_at++];
             switch (c) {
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case '/': out += '/'; break;
-                case '\\': out += '\\'; break;
-                case '"': out += '"'; break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '"':
+                    out += '"';
+                    break;
                 case 'u': {
                     if (m_at + 4 > m_text.size()) return std::nullopt;
                     char* end = nullptr;
@@ -176,7 +192,9 @@ private:
 
 }  // namespace
 
-std::optional<JsonValue> ParseJson(const std::string& text) { return Parser(text).ParseAll(); }
+std::optional<JsonValue> ParseJson(const std::string& text) {
+    return Parser(text).ParseAll();
+}
 
 bool JsonMatches(const JsonValue& expected, const JsonValue& actual) {
     if (expected.kind != actual.kind) return false;

@@ -8,27 +8,33 @@
 PlaySession::PlaySession(int nWidth, int nHeight)
     : m_host(nWidth, nHeight), m_view(std::make_unique<CQuorvelView>()) {
     m_view->AttachHost(&m_host);
+    // The program starts with the keyboard focus in the view.
+    FocusIn();
 }
 
 void PlaySession::ModifierDown(UINT vk, bool alt) {
     KeyPress modifier;
     modifier.vk = vk;
     modifier.alt = alt;
-    for (const auto& m : TranslateKeyDown(modifier)) Send(m);
+    for (const auto& m : TranslateKeyDown(modifier))
+        Send(m);
 }
 
 void PlaySession::PressKey(const KeyPress& key) {
     if (key.ctrl) ModifierDown(VK_CONTROL, false);
     if (key.alt) ModifierDown(VK_MENU, true);
     if (key.shift) ModifierDown(VK_SHIFT, key.alt);
-    for (const auto& m : TranslateKeyDown(key)) Send(m);
+    for (const auto& m : TranslateKeyDown(key))
+        Send(m);
     Send(TranslateKeyUp(key.vk, key.alt));
     if (key.shift) Send(TranslateKeyUp(VK_SHIFT, key.alt));
     if (key.alt) Send(TranslateKeyUp(VK_MENU, true));
     if (key.ctrl) Send(TranslateKeyUp(VK_CONTROL, false));
 }
 
-void PlaySession::SendCharacter(unsigned char byte) { Send(WM_CHAR, byte, 0); }
+void PlaySession::SendCharacter(unsigned char byte) {
+    Send(WM_CHAR, byte, 0);
+}
 
 void PlaySession::MouseMove(int x, int y, WPARAM flags) {
     // The system asks for the cursor before every mouse move over the window.
@@ -63,17 +69,36 @@ void PlaySession::Drag(int x1, int y1, int x2, int y2) {
     Send(WM_LBUTTONUP, 0, MAKEPOINTLPARAM(x2, y2));
 }
 
-void PlaySession::Command(UINT nId) { Send(WM_COMMAND, nId, 0); }
+void PlaySession::Command(UINT nId) {
+    Send(WM_COMMAND, nId, 0);
+}
 
-void PlaySession::SetCyrillic(bool on) { m_view->SetModeMirrors(on, m_view->IsUnicode()); }
+bool PlaySession::IsCommandEnabled(UINT nId) {
+    CCmdUI state(nId);
+    return m_view->OnUpdateCmdUI(nId, &state) && state.m_bEnabled;
+}
 
-void PlaySession::SetUnicode(bool on) { m_view->SetModeMirrors(m_view->IsCyrillic(), on); }
+void PlaySession::SetSystemClipboard(const std::u16string& text) {
+    ClipboardContents contents;
+    contents.unicode = text;
+    m_host.Clipboard().SetContents(contents);
+}
+
+void PlaySession::SetCyrillic(bool on) {
+    m_view->SetModeMirrors(on, m_view->IsUnicode());
+}
+
+void PlaySession::SetUnicode(bool on) {
+    m_view->SetModeMirrors(m_view->IsCyrillic(), on);
+}
 
 namespace {
-const char* Bool(bool b) { return b ? "true" : "false"; }
+const char* Bool(bool b) {
+    return b ? "true" : "false";
+}
 }  // namespace
 
-std::string PlaySession::DumpJson() const {
+std::string PlaySession::DumpJson() {
     const CQuorvelView& v = *m_view;
     std::string out = "{\"lines\": [";
     bool first = true;
@@ -83,7 +108,8 @@ std::string PlaySession::DumpJson() const {
         AppendJsonString(out, Cp1251ToUtf8(CStringList::GetNext(pos)));
     }
     const TextPos caret = v.Caret();
-    out += "], \"caret\": [" + std::to_string(caret.nLine) + ", " + std::to_string(caret.nCol) + "]";
+    out +=
+        "], \"caret\": [" + std::to_string(caret.nLine) + ", " + std::to_string(caret.nCol) + "]";
     out += ", \"selection\": ";
     if (v.HasSelection()) {
         const TextPos s = v.SelectionStart();
@@ -97,8 +123,21 @@ std::string PlaySession::DumpJson() const {
     out += std::string(", \"modified\": ") + Bool(v.IsModified());
     out += ", \"undo\": " + std::to_string(v.UndoCount());
     out += ", \"redo\": " + std::to_string(v.RedoCount());
-    out += ", \"title\": \"\", \"status\": [\"\", \"\", \"\"], \"clipboard\": null";
-    out += ", \"messages\": [], \"drawn\": 0}";
+    out += ", \"title\": \"\", \"status\": [\"\", \"\", \"\"], \"clipboard\": ";
+    const ClipboardContents clipboard = m_host.Clipboard().GetContents();
+    if (clipboard.unicode) {
+        AppendJsonString(out, Utf16ToUtf8(*clipboard.unicode));
+    } else {
+        out += "null";
+    }
+    out += ", \"messages\": [";
+    first = true;
+    for (const auto& box : m_host.TakeMessageBoxes()) {
+        if (!first) out += ", ";
+        first = false;
+        AppendJsonString(out, box.text);
+    }
+    out += "], \"drawn\": 0}";
     return out;
 }
 

@@ -10,7 +10,7 @@
 #include "platform/keyboard.h"
 
 class PlaySession {
-public:
+  public:
     PlaySession(int nWidth, int nHeight);
 
     // One key press and release with the modifier keys' own presses around it.
@@ -22,6 +22,12 @@ public:
     void DoubleClick(int x, int y, bool bShift);
     void Drag(int x1, int y1, int x2, int y2);
     void Command(UINT nId);
+    // What the command's update handler decides; a command without a handler is disabled.
+    bool IsCommandEnabled(UINT nId);
+    void FocusIn() { Send(WM_SETFOCUS, 0, 0); }
+    void FocusOut() { Send(WM_KILLFOCUS, 0, 0); }
+    // Puts Unicode text on the desktop clipboard, as another program copies it.
+    void SetSystemClipboard(const std::u16string& text);
 
     void SetCyrillic(bool on);
     void SetUnicode(bool on);
@@ -30,13 +36,14 @@ public:
     // The stored settings of "Main Section".
     std::map<std::string, std::string>& Settings() { return m_settings; }
 
-    std::string DumpJson() const;
+    // The state as one line of JSON; the message boxes it lists are those since the last dump.
+    std::string DumpJson();
     std::string SettingsJson() const;
 
     CQuorvelView& View() { return *m_view; }
     HeadlessWindowHost& Host() { return m_host; }
 
-private:
+  private:
     void Send(const WindowMessage& m) { m_view->SendMessage(m.message, m.wParam, m.lParam); }
     void Send(UINT message, WPARAM wParam, LPARAM lParam) {
         m_view->SendMessage(message, wParam, lParam);

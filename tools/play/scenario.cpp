@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "json_writer.h"
 #include "platform/codepage.h"
 #include "platform/constants.h"
 #include "play_session.h"
@@ -50,7 +51,8 @@ std::vector<int> ParseInts(const std::string& rest, size_t count) {
     std::istringstream in(rest);
     std::vector<int> values;
     std::string word;
-    while (in >> word) values.push_back(ParseInt(word));
+    while (in >> word)
+        values.push_back(ParseInt(word));
     if (values.size() != count) {
         throw ScriptError{"expected " + std::to_string(count) + " numbers"};
     }
@@ -58,7 +60,7 @@ std::vector<int> ParseInts(const std::string& rest, size_t count) {
 }
 
 class Interpreter {
-public:
+  public:
     Interpreter(std::ostream& out, const PlayOptions& options)
         : m_out(out), m_session(options.nWidth, options.nHeight) {}
 
@@ -91,6 +93,21 @@ public:
             m_session.Drag(p[0], p[1], p[2], p[3]);
         } else if (command == "command") {
             m_session.Command(CommandId(rest));
+        } else if (command == "menu") {
+            m_out << (m_session.IsCommandEnabled(CommandId(rest)) ? "enabled" : "disabled") << '\n';
+        } else if (command == "clipboard") {
+            const auto chars = DecodeScriptText(rest);
+            if (!chars) throw ScriptError{"malformed text"};
+            m_session.SetSystemClipboard(Utf32ToUtf16(*chars));
+        } else if (command == "answer") {
+            if (rest != "yes" && rest != "no" && rest != "cancel") {
+                throw ScriptError{"answer must be yes, no or cancel"};
+            }
+            m_session.Host().QueueAnswer(rest == "yes" ? IDYES : rest == "no" ? IDNO : IDCANCEL);
+        } else if (command == "focus-in") {
+            m_session.FocusIn();
+        } else if (command == "focus-out") {
+            m_session.FocusOut();
         } else if (command == "resize") {
             const auto p = ParseInts(rest, 2);
             m_session.Resize(p[0], p[1]);
@@ -101,9 +118,19 @@ public:
         } else {
             throw ScriptError{"unknown command '" + command + "'"};
         }
+        if (m_session.Host().TakeUnansweredQuestion()) {
+            throw ScriptError{"a question was asked with no answer queued"};
+        }
     }
 
-private:
+    // Errors that only the end of the script shows.
+    void Finish() {
+        if (m_session.Host().QueuedAnswers() > 0) {
+            throw ScriptError{"an answer is still queued at the end of the script"};
+        }
+    }
+
+  private:
     void Mode(const std::string& mode) {
         if (mode == "cyrillic" || mode == "latin") {
             m_session.SetCyrillic(mode == "cyrillic");
@@ -163,6 +190,12 @@ int RunScenario(std::istream& script, std::ostream& out, std::ostream& err,
             err << "vestrum-play: line " << number << ": " << e.message << '\n';
             return 2;
         }
+    }
+    try {
+        interpreter.Finish();
+    } catch (const ScriptError& e) {
+        err << "vestrum-play: line " << number << ": " << e.message << '\n';
+        return 2;
     }
     return 0;
 }

@@ -31,11 +31,14 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", VK_RETURN, U'\r'}, {"Tab", VK_TAB, U'\t'},     {"Backspace", VK_BACK, 8},
-    {"Delete", VK_DELETE, 0x7F}, {"Escape", VK_ESCAPE, 27},  {"Insert", VK_INSERT, 0},
-    {"Space", VK_SPACE, U' '},   {"Left", VK_LEFT, 0},       {"Right", VK_RIGHT, 0},
-    {"Up", VK_UP, 0},            {"Down", VK_DOWN, 0},       {"Home", VK_HOME, 0},
-    {"End", VK_END, 0},          {"PgUp", VK_PRIOR, 0},      {"PgDn", VK_NEXT, 0},
+    {"Enter", VK_RETURN, U'\r'}, {"Tab", VK_TAB, U'\t'},
+    {"Backspace", VK_BACK, 8},   {"Delete", VK_DELETE, 0x7F},
+    {"Escape", VK_ESCAPE, 27},   {"Insert", VK_INSERT, 0},
+    {"Space", VK_SPACE, U' '},   {"Left", VK_LEFT, 0},
+    {"Right", VK_RIGHT, 0},      {"Up", VK_UP, 0},
+    {"Down", VK_DOWN, 0},        {"Home", VK_HOME, 0},
+    {"End", VK_END, 0},          {"PgUp", VK_PRIOR, 0},
+    {"PgDn", VK_NEXT, 0},
 };
 
 }  // namespace
@@ -54,7 +57,8 @@ std::optional<KeyPress> UsKeyForCharacter(char32_t ch) {
         return key;
     }
     for (const auto& p : kPunctuation) {
-        if (ch == static_cast<unsigned char>(p.plain) || ch == static_cast<unsigned char>(p.shifted)) {
+        if (ch == static_cast<unsigned char>(p.plain) ||
+            ch == static_cast<unsigned char>(p.shifted)) {
             key.vk = p.vk;
             key.shift = ch != static_cast<unsigned char>(p.plain);
             key.text = ch;

@@ -3,13 +3,16 @@
 
 #include <string_view>
 
+#include "platform/constants.h"
+
 namespace {
 
 CharWidths MakeDefaultWidths() {
     CharWidths w{};
     w.fill(8);
     auto set = [&w](std::string_view chars, int width) {
-        for (const char c : chars) w[static_cast<unsigned char>(c)] = width;
+        for (const char c : chars)
+            w[static_cast<unsigned char>(c)] = width;
     };
     set(" !,.:;'`|", 4);
     set("\"()-/[]\\ijlrtf", 5);
@@ -22,23 +25,31 @@ CharWidths MakeDefaultWidths() {
     set("m@W", 13);
     set("%", 14);
     // Windows-1251 upper half: punctuation and letters of the other Cyrillic alphabets.
-    for (int b = 0x80; b < 0xC0; ++b) w[b] = 8;
+    for (int b = 0x80; b < 0xC0; ++b)
+        w[b] = 8;
     w[0x85] = 13;  // …
     w[0x97] = 13;  // —
     w[0xA0] = 4;   // no-break space
     w[0xB9] = 14;  // №
-    for (int b = 0xC0; b < 0xE0; ++b) w[b] = 9;  // А … Я
-    for (int b : {0xC6, 0xD8, 0xD9, 0xDE}) w[b] = 13;  // Ж Ш Щ Ю
-    for (int b : {0xCC, 0xD4, 0xDB}) w[b] = 11;        // М Ф Ы
-    for (int b = 0xE0; b < 0x100; ++b) w[b] = 8;       // а … я
-    for (int b : {0xE6, 0xF8, 0xF9, 0xFE}) w[b] = 11;  // ж ш щ ю
-    for (int b : {0xEC, 0xF4, 0xFB}) w[b] = 10;        // м ф ы
-    for (int b : {0xE3, 0xF2}) w[b] = 6;               // г т
+    for (int b = 0xC0; b < 0xE0; ++b)
+        w[b] = 9;  // А … Я
+    for (int b : {0xC6, 0xD8, 0xD9, 0xDE})
+        w[b] = 13;  // Ж Ш Щ Ю
+    for (int b : {0xCC, 0xD4, 0xDB})
+        w[b] = 11;  // М Ф Ы
+    for (int b = 0xE0; b < 0x100; ++b)
+        w[b] = 8;  // а … я
+    for (int b : {0xE6, 0xF8, 0xF9, 0xFE})
+        w[b] = 11;  // ж ш щ ю
+    for (int b : {0xEC, 0xF4, 0xFB})
+        w[b] = 10;  // м ф ы
+    for (int b : {0xE3, 0xF2})
+        w[b] = 6;  // г т
     return w;
 }
 
 class HeadlessDC : public CDC {
-public:
+  public:
     explicit HeadlessDC(const CharWidths& widths) : m_widths(widths) {}
 
     const CFont* SelectObject(const CFont* pFont) override {
@@ -49,11 +60,12 @@ public:
 
     int GetTextExtent(const char* s, int n) const override {
         int width = 0;
-        for (int i = 0; i < n; ++i) width += m_widths[static_cast<unsigned char>(s[i])];
+        for (int i = 0; i < n; ++i)
+            width += m_widths[static_cast<unsigned char>(s[i])];
         return width;
     }
 
-private:
+  private:
     const CharWidths& m_widths;
     const CFont* m_pFont = nullptr;
 };
@@ -68,7 +80,9 @@ const CharWidths& DefaultProportionalWidths() {
 HeadlessWindowHost::HeadlessWindowHost(int nWidth, int nHeight)
     : m_nWidth(nWidth), m_nHeight(nHeight), m_widths(DefaultProportionalWidths()) {}
 
-RECT HeadlessWindowHost::GetClientRect() const { return RECT{0, 0, m_nWidth, m_nHeight}; }
+RECT HeadlessWindowHost::GetClientRect() const {
+    return RECT{0, 0, m_nWidth, m_nHeight};
+}
 
 void HeadlessWindowHost::SetCursor(int nCursorId) {
     // Only changes are kept, so that a long session of mouse moves does not grow the record.
@@ -82,4 +96,17 @@ std::unique_ptr<CDC> HeadlessWindowHost::GetClientDC() {
 void HeadlessWindowHost::Resize(int nWidth, int nHeight) {
     m_nWidth = nWidth;
     m_nHeight = nHeight;
+}
+
+int HeadlessWindowHost::MessageBox(const CString& text, const CString& caption, UINT nType) {
+    m_messageBoxes.push_back({text, caption, nType});
+    const UINT buttons = nType & 0x0F;
+    if (buttons == MB_OK) return IDOK;
+    if (m_answers.empty()) {
+        m_bUnanswered = true;
+        return buttons == MB_YESNOCANCEL ? IDCANCEL : IDNO;
+    }
+    const int answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/window_host.h"
@@ -13,13 +15,33 @@ using CharWidths = std::array<int, 256>;
 // A plausible proportional font, close to the editor's face at its 16-pixel row height.
 const CharWidths& DefaultProportionalWidths();
 
+// A desktop clipboard in memory.
+class HeadlessClipboard : public ISystemClipboard {
+  public:
+    void SetContents(const ClipboardContents& contents) override { m_contents = contents; }
+    ClipboardContents GetContents() const override { return m_contents; }
+
+  private:
+    ClipboardContents m_contents;
+};
+
+// A message box as it was shown.
+struct ShownMessageBox {
+    CString text;
+    CString caption;
+    UINT nType = 0;
+};
+
 class HeadlessWindowHost : public IWindowHost {
-public:
+  public:
     HeadlessWindowHost(int nWidth, int nHeight);
 
     RECT GetClientRect() const override;
     void SetCursor(int nCursorId) override;
     std::unique_ptr<CDC> GetClientDC() override;
+    // A box with only OK answers itself; a question takes the next queued answer.
+    int MessageBox(const CString& text, const CString& caption, UINT nType) override;
+    ISystemClipboard& Clipboard() override { return m_clipboard; }
 
     void Resize(int nWidth, int nHeight);
     // Tests may measure with widths of their own; every font of the window uses them.
@@ -30,9 +52,21 @@ public:
     int GetCursor() const { return m_cursors.empty() ? 0 : m_cursors.back(); }
     const std::vector<int>& GetCursorHistory() const { return m_cursors; }
 
-private:
+    // Answers for the questions to come (IDYES, IDNO, IDCANCEL), in order.
+    void QueueAnswer(int nAnswer) { m_answers.push_back(nAnswer); }
+    size_t QueuedAnswers() const { return m_answers.size(); }
+    // The boxes shown since the last call.
+    std::vector<ShownMessageBox> TakeMessageBoxes() { return std::exchange(m_messageBoxes, {}); }
+    // Whether a question came that had no queued answer (it was answered Cancel, or No).
+    bool TakeUnansweredQuestion() { return std::exchange(m_bUnanswered, false); }
+
+  private:
     int m_nWidth;
     int m_nHeight;
     CharWidths m_widths;
     std::vector<int> m_cursors;
+    HeadlessClipboard m_clipboard;
+    std::deque<int> m_answers;
+    std::vector<ShownMessageBox> m_messageBoxes;
+    bool m_bUnanswered = false;
 };

@@ -1,0 +1,152 @@
+// POSIX file access: refusing what is not a regular file, full reads, atomic replacement.
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+FileError ErrorOfErrno(int err) {
+    return err == ENOSPC || err == EDQUOT || err == EFBIG ? FileError::DiskFull : FileError::Io;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+FileReader::~FileReader() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+FileError FileReader::Open(const std::string& path) {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    if (path.empty()) return FileError::CannotOpen;
+    // Non-blocking, so that opening a pipe without a writer returns at once instead of waiting.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return FileError::CannotOpen;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileError::CannotOpen;
+    }
+    m_fd = fd;
+    m_nSizeHint = static_cast<size_t>(st.st_size);
+    return FileError::None;
+}
+
+FileError FileReader::ReadAll(std::string& bytes) {
+    if (m_fd < 0) return FileError::CannotOpen;
+    std::string data;
+    // One read of the expected length, then on until the end in case the file grew.
+    size_t block = m_nSizeHint + 1;
+    for (;;) {
+        const size_t at = data.size();
+        data.resize(at + block);
+        const ssize_t got = ::read(m_fd, &data[at], block);
+        if (got < 0) {
+            data.resize(at);
+            if (errno == EINTR) continue;
+            return FileError::Io;
+        }
+        data.resize(at + static_cast<size_t>(got));
+        if (got == 0) break;
+        block = 1 << 20;
+    }
+    bytes = std::move(data);
+    return FileError::None;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    Abandon();
+}
+
+void AtomicFileWriter::Abandon() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp.empty()) {
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+    }
+}
+
+FileError AtomicFileWriter::Open(const std::string& path) {
+    Abandon();
+    if (path.empty()) return FileError::CannotOpen;
+    m_target = path;
+    // Replace the file a link names, not the link.
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        m_target = real;
+        std::free(real);
+    }
+    struct stat st {};
+    if (::stat(m_target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || ::access(m_target.c_str(), W_OK) != 0) {
+            return FileError::CannotOpen;
+        }
+        m_mode = st.st_mode & 07777;
+    } else {
+        if (errno != ENOENT) return FileError::CannotOpen;
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        m_mode = 0666 & ~mask;
+    }
+    const std::string base = m_target.substr(m_target.rfind('/') + 1);
+    std::string pattern = FolderOf(m_target) + "/." + base + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    m_fd = ::mkstemp(name.data());
+    if (m_fd < 0) return FileError::CannotOpen;
+    m_temp = name.data();
+    return FileError::None;
+}
+
+FileError AtomicFileWriter::Write(const char* data, size_t n) {
+    constexpr size_t kBlock = 1 << 20;
+    while (n > 0) {
+        const ssize_t put = ::write(m_fd, data, n < kBlock ? n : kBlock);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return ErrorOfErrno(errno);
+        }
+        data += put;
+        n -= static_cast<size_t>(put);
+    }
+    return FileError::None;
+}
+
+FileError AtomicFileWriter::Commit() {
+    if (::fchmod(m_fd, static_cast<mode_t>(m_mode)) != 0 || ::fsync(m_fd) != 0) {
+        const FileError error = ErrorOfErrno(errno);
+        Abandon();
+        return error;
+    }
+    const int closed = ::close(m_fd);
+    m_fd = -1;
+    if (closed != 0 || ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        const FileError error = ErrorOfErrno(errno);
+        Abandon();
+        return error;
+    }
+    m_temp.clear();
+    // Make the new name itself durable.
+    const int dir = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return FileError::None;
+}

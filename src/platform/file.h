@@ -1,0 +1,57 @@
+// File access for both backends: whole-file reads, and writes that replace a file atomically.
+#pragma once
+
+#include <memory>
+#include <string>
+
+// Why a file operation failed.
+enum class FileError {
+    None,
+    CannotOpen,  // missing, not a regular file, no access, a bad path
+    DiskFull,    // no space left, quota or file size limit
+    Io,          // any other read or write error after the file was opened
+};
+
+// Reads a whole regular file. Open refuses a folder, pipe or device with CannotOpen before
+// anything is read, so that opening one never blocks; ReadAll reads to the end of the file,
+// however its length changes meanwhile.
+class FileReader {
+  public:
+    FileReader() = default;
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+    ~FileReader();
+
+    FileError Open(const std::string& path);
+    FileError ReadAll(std::string& bytes);
+
+  private:
+    int m_fd = -1;
+    size_t m_nSizeHint = 0;
+};
+
+// Writes a file's new content beside it and puts it in the file's place only when all of it is
+// written and flushed, so a failed write leaves the old file whole. The replaced file keeps its
+// permissions; a symbolic link is followed and the file it names is replaced.
+class AtomicFileWriter {
+  public:
+    AtomicFileWriter() = default;
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    ~AtomicFileWriter();  // abandons an uncommitted write
+
+    // Prepares to write path: CannotOpen when the file could not be created or written.
+    FileError Open(const std::string& path);
+    // Appends n bytes, in large blocks.
+    FileError Write(const char* data, size_t n);
+    // Flushes the new content and puts it in place of the old file.
+    FileError Commit();
+
+  private:
+    void Abandon();
+
+    int m_fd = -1;
+    std::string m_target;
+    std::string m_temp;
+    unsigned m_mode = 0;
+};

@@ -1,0 +1,36 @@
+// The text's byte forms: splitting bytes into lines, the code page conversions, the two file forms.
+#pragma once
+
+#include <string>
+
+#include "platform/string_list.h"
+#include "platform/types.h"
+
+// Empties lines and fills it with the lines of text: CR, LF, or any pair of them (CR LF, LF CR,
+// CR CR, LF LF) is one line break; a Tab becomes four spaces; every other byte below 0x20 is
+// dropped. There is always at least one line; a text that ends with a break ends with an empty one.
+void SplitTextToLines(const CString& text, CStringList& lines);
+
+// Windows-1251 to UTF-16: exactly one unit per byte, zeros included.
+std::u16string Cp1251ToUtf16(const char* bytes, size_t n);
+inline std::u16string Cp1251ToUtf16(const CString& bytes) {
+    return Cp1251ToUtf16(bytes.data(), bytes.size());
+}
+
+// UTF-16 to Windows-1251: precomposes a letter and its combining mark where the code page has the
+// letter; "?" for every other character it lacks, with *pDefaultUsed set.
+CString Utf16ToCp1251(const char16_t* units, size_t n, bool* pDefaultUsed);
+inline CString Utf16ToCp1251(const std::u16string& units, bool* pDefaultUsed) {
+    return Utf16ToCp1251(units.data(), units.size(), pDefaultUsed);
+}
+
+// The bytes of a file holding lines: joined by CR LF, with no break after the last line. The
+// Unicode form starts with FF FE and holds UTF-16LE units, two bytes for every byte of a line.
+std::string EncodeTextFile(const CStringList& lines, bool bUnicode);
+
+// The text of a file's bytes, not yet split into lines. In the Unicode form the first two bytes
+// are skipped when they are the mark FF FE, the rest is read as UTF-16LE units (an odd last byte is
+// ignored) and *pDefaultUsed tells whether some unit had no Windows-1251 character. A file shorter
+// than two bytes, and every file in the ASCII form, is taken as it is. Zero bytes and units do not
+// end the text: the splitting drops them like the other control bytes.
+CString DecodeTextFile(const std::string& bytes, bool bUnicode, bool* pDefaultUsed);
