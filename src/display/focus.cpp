@@ -1,8 +1,12 @@
-// Gaining and losing the keyboard focus.
+// Gaining and losing the keyboard focus: the caret exists only while the view has it.
 #include "editor/quorvel_view.h"
 
 void CQuorvelView::OnSetFocus() {
     Default();
+    CreateSolidCaret(m_nCaretWidth, m_nCaretHeight);
+    SetCaretPos(m_nCaretX, m_nCaretY);
+    if (m_bCaretShown) ShowCaret();
+    SyncModes();
     UpdateCanPaste();
     // Key releases may have gone to another window while the focus was away.
     m_bShift = false;
@@ -11,4 +15,6 @@ void CQuorvelView::OnSetFocus() {
 
 void CQuorvelView::OnKillFocus() {
     Default();
+    // The flag keeps its value, so that the caret comes back with the focus.
+    DestroyCaret();
 }

@@ -1,4 +1,5 @@
-// The view font, the column under a caret pixel x, and the widest-line cache's entry points.
+// The view font, the column under a caret pixel x, and the prefix that a pixel width reaches.
+#include <algorithm>
 #include <cstdlib>
 
 #include "editor/quorvel_view.h"
@@ -65,11 +66,50 @@ void CQuorvelView::ColumnFromCaretX() {
     m_nCol = best;
 }
 
-void CQuorvelView::WidthCacheReset() {
-    m_widthCache.clear();
+void CQuorvelView::FindPrefixAtWidth(CDC* pDC, const char* text, int nLength, int nTarget,
+                                     bool bWithin, int* pnCount, int* pnWidth) const {
+    const auto W = [pDC, text](int k) { return pDC->GetTextExtent(text, k); };
+    const int total = W(nLength);
+    int count = nLength;
+    if (total > nTarget) {
+        // Start from an estimate by the average advance, correct it in steps sized by the pixels
+        // still missing, then bisect the small window that is left.
+        const float avg = static_cast<float>(total) / static_cast<float>(nLength);
+        const int est = std::min(nLength, static_cast<int>(static_cast<float>(nTarget) / avg));
+        int lo = est;
+        int wlo = W(lo);
+        while (lo > 0 && wlo >= nTarget) {
+            lo -= std::max(1, static_cast<int>(static_cast<float>(wlo - nTarget) / avg));
+            if (lo < 0) lo = 0;
+            wlo = W(lo);
+        }
+        int hi = est;
+        int whi = W(hi);
+        while (whi <= nTarget && hi < nLength) {
+            hi += std::max(1, static_cast<int>(static_cast<float>(nTarget - whi) / avg));
+            if (hi > nLength) hi = nLength;
+            whi = W(hi);
+        }
+        int r = hi - lo;
+        int workStart = lo;
+        int workLength = std::min(r + 1, nLength - lo);
+        while (r > 1) {
+            const int half = r / 2;
+            const int w = wlo + pDC->GetTextExtent(text + workStart, std::min(half, workLength));
+            if (w > nTarget) {
+                r = half;
+                workLength = std::min(r + 1, workLength);
+            } else {
+                lo += half;
+                wlo = w;
+                r -= half;
+                workStart += half;
+                workLength = std::max(0, std::min(r + 1, workLength - half));
+            }
+        }
+        hi = lo + r;
+        count = bWithin ? lo : hi;
+    }
+    *pnCount = count;
+    *pnWidth = W(count);
 }
-
-// The cache follows edits once the display measures widths; until then nothing is kept.
-void CQuorvelView::WidthCacheNotify(int, POSITION, int) {}
-
-void CQuorvelView::WidthCacheUpdate(POSITION, const CString&) {}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "display/screen_row.h"
@@ -103,9 +104,21 @@ class CQuorvelView : public CWnd {
     void OnLButtonDblClk(UINT nFlags, POINT point);
     bool OnSetCursor();
 
-    // Focus.
+    // Focus, painting and scrolling.
     void OnSetFocus();
     void OnKillFocus();
+    void OnDraw(CDC* pDC);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnVScroll(UINT nSBCode, UINT nPos);
+    void OnHScroll(UINT nSBCode, UINT nPos);
+    void OnNcMouseMove();
+    int TopLine() const { return m_nTopLine; }
+    int ScrollX() const { return m_nScrollX; }
+    bool HasText() const { return m_bHasText; }
+    // The widest line's width as the cache knows it (rebuilt when empty).
+    int MaxLineWidth();
+    // Width cache entries as (line handle, width), widest first.
+    std::vector<std::pair<POSITION, int>> WidthCacheEntries() const;
 
   private:
     // Line access: the node of line n (1-based), the working copy in and out.
@@ -162,15 +175,35 @@ class CQuorvelView : public CWnd {
     // Font, metrics and the widest-line cache.
     void CreateViewFont();
     void ColumnFromCaretX();
+    void FindPrefixAtWidth(CDC* pDC, const char* text, int nLength, int nTarget, bool bWithin,
+                           int* pnCount, int* pnWidth) const;
+    int GetMaxLineWidth(CDC* pDC);
     void WidthCacheReset();
+    void WidthCacheRebuild();
     void WidthCacheNotify(int nOp, POSITION posLine, int nWidth);
+    void WidthCacheInsert(POSITION posLine, int nWidth, int nMax);
+    void WidthCacheRemove(POSITION posLine);
     void WidthCacheUpdate(POSITION posLine, const CString& text);
 
     // Painting.
     void RefreshView(bool bRepaint, bool bTrackSel);
     bool ScrollToCaret(CDC* pDC);
     void Repaint(CDC* pDC, bool bShowCaret);
+    void DrawRow(CDC* pDC, int x, int y, const CString& text, int nLine);
+    void DrawClippedText(CDC* pDC, int x, int y, const char* text, int nLength);
+    void SetRowColors(int nMode, CDC* pDC, COLORREF crBack);
     void MarkRows(int nFirstRow);
+    bool PlaceCaret(CDC* pDC);
+
+    // Scrolling.
+    void MeasureScrollBars();
+    void UpdateScrollBars(CDC* pDC);
+    void SetScrollPosition(int nBar, int nPos);
+
+    // The main frame's part: modes, status bar, title.
+    void SyncModes();
+    void UpdateStatusBar();
+    void UpdateTitle();
 
     // The state record, in its documented order.
     CFindDlg* m_pFindDlg = nullptr;  // the open Find dialog, which owns itself

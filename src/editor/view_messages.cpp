@@ -31,6 +31,24 @@ LRESULT CQuorvelView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KILLFOCUS:
             OnKillFocus();
             return 0;
+        case WM_PAINT: {
+            const auto dc = GetClientDC();
+            OnDraw(dc.get());
+            return 0;
+        }
+        case WM_SIZE:
+            OnSize(flags, static_cast<int>(lParam & 0xFFFF),
+                   static_cast<int>((lParam >> 16) & 0xFFFF));
+            return 0;
+        case WM_VSCROLL:
+            OnVScroll(flags & 0xFFFF, (flags >> 16) & 0xFFFF);
+            return 0;
+        case WM_HSCROLL:
+            OnHScroll(flags & 0xFFFF, (flags >> 16) & 0xFFFF);
+            return 0;
+        case WM_NCMOUSEMOVE:
+            OnNcMouseMove();
+            return 0;
         case WM_SETCURSOR:
             return OnSetCursor() ? 1 : 0;
         case WM_COMMAND: {

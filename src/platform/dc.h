@@ -20,4 +20,17 @@ class CDC {
     int GetTextExtent(const CString& s) const {
         return GetTextExtent(s.data(), static_cast<int>(s.size()));
     }
+
+    // Draws n bytes with the top left corner of the first cell at (x, y), in the text colour on
+    // the background colour when the background mode is OPAQUE.
+    virtual void TextOut(int x, int y, const char* s, int n) = 0;
+    // Fills a rectangle with a colour; the colour becomes the background colour, as it does on
+    // the platform.
+    virtual void FillSolidRect(const RECT& rect, COLORREF color) = 0;
+    virtual COLORREF SetTextColor(COLORREF color) = 0;
+    virtual COLORREF SetBkColor(COLORREF color) = 0;
+    virtual int SetBkMode(int nMode) = 0;
 };
+
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;

@@ -37,3 +37,32 @@ CClipboard CWnd::Clipboard() const {
     if (!m_pHost) throw std::logic_error("the clipboard without a window");
     return CClipboard(m_pHost->Clipboard());
 }
+
+void CWnd::CreateSolidCaret(int nWidth, int nHeight) const {
+    if (m_pHost) m_pHost->CreateCaret(nWidth, nHeight);
+}
+void CWnd::SetCaretPos(int x, int y) const {
+    if (m_pHost) m_pHost->SetCaretPos(x, y);
+}
+void CWnd::ShowCaret() const {
+    if (m_pHost) m_pHost->ShowCaret();
+}
+void CWnd::HideCaret() const {
+    if (m_pHost) m_pHost->HideCaret();
+}
+void CWnd::DestroyCaret() const {
+    if (m_pHost) m_pHost->DestroyCaret();
+}
+void CWnd::ShowScrollBar(int nBar, bool bShow) const {
+    if (m_pHost) m_pHost->ShowScrollBar(nBar, bShow);
+}
+void CWnd::GetScrollInfo(int nBar, SCROLLINFO* pInfo) const {
+    if (m_pHost) {
+        m_pHost->GetScrollInfo(nBar, pInfo);
+    } else {
+        *pInfo = SCROLLINFO{};
+    }
+}
+void CWnd::SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw) const {
+    if (m_pHost) m_pHost->SetScrollInfo(nBar, info, bRedraw);
+}

@@ -36,6 +36,16 @@ class CWnd {
     int AfxMessageBox(const CString& text, UINT nType) const;
     CClipboard Clipboard() const;
 
+    // The host's caret and scroll bars; a window not shown yet has none.
+    void CreateSolidCaret(int nWidth, int nHeight) const;
+    void SetCaretPos(int x, int y) const;
+    void ShowCaret() const;
+    void HideCaret() const;
+    void DestroyCaret() const;
+    void ShowScrollBar(int nBar, bool bShow) const;
+    void GetScrollInfo(int nBar, SCROLLINFO* pInfo) const;
+    void SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw) const;
+
   protected:
     // The platform's default handling: nothing is left for it to do in this program's windows.
     LRESULT Default() { return 0; }

@@ -7,6 +7,41 @@
 #include "platform/dc.h"
 #include "platform/types.h"
 
+// Scroll bars of a window.
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
+constexpr int SB_BOTH = 3;
+
+// Scroll bar request codes.
+constexpr UINT SB_LINEUP = 0;
+constexpr UINT SB_LINELEFT = 0;
+constexpr UINT SB_LINEDOWN = 1;
+constexpr UINT SB_LINERIGHT = 1;
+constexpr UINT SB_PAGEUP = 2;
+constexpr UINT SB_PAGELEFT = 2;
+constexpr UINT SB_PAGEDOWN = 3;
+constexpr UINT SB_PAGERIGHT = 3;
+constexpr UINT SB_THUMBPOSITION = 4;
+constexpr UINT SB_THUMBTRACK = 5;
+constexpr UINT SB_TOP = 6;
+constexpr UINT SB_BOTTOM = 7;
+constexpr UINT SB_ENDSCROLL = 8;
+
+constexpr UINT SIF_RANGE = 0x01;
+constexpr UINT SIF_PAGE = 0x02;
+constexpr UINT SIF_POS = 0x04;
+constexpr UINT SIF_TRACKPOS = 0x10;
+constexpr UINT SIF_ALL = 0x17;
+
+struct SCROLLINFO {
+    UINT fMask = SIF_ALL;
+    int nMin = 0;
+    int nMax = 0;
+    UINT nPage = 0;
+    int nPos = 0;
+    int nTrackPos = 0;
+};
+
 class IWindowHost {
   public:
     IWindowHost() = default;
@@ -24,4 +59,18 @@ class IWindowHost {
     virtual int MessageBox(const CString& text, const CString& caption, UINT nType) = 0;
     // The desktop's clipboard.
     virtual ISystemClipboard& Clipboard() = 0;
+
+    // The system caret of the window: a solid block while the window has the focus. Hiding is
+    // counted: it shows again after as many shows as hides.
+    virtual void CreateCaret(int nWidth, int nHeight) = 0;
+    virtual void SetCaretPos(int x, int y) = 0;
+    virtual void ShowCaret() = 0;
+    virtual void HideCaret() = 0;
+    virtual void DestroyCaret() = 0;
+
+    // The window's own scroll bars (SB_HORZ, SB_VERT, SB_BOTH). A shown bar takes its thickness
+    // from the client rectangle.
+    virtual void ShowScrollBar(int nBar, bool bShow) = 0;
+    virtual void GetScrollInfo(int nBar, SCROLLINFO* pInfo) const = 0;
+    virtual void SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw) = 0;
 };

@@ -8,8 +8,22 @@
 PlaySession::PlaySession(int nWidth, int nHeight)
     : m_host(nWidth, nHeight), m_view(std::make_unique<CQuorvelView>()) {
     m_view->AttachHost(&m_host);
-    // The program starts with the keyboard focus in the view.
+    // The program starts with the keyboard focus in the view, then paints for the first time.
     FocusIn();
+    Paint();
+}
+
+void PlaySession::Resize(int nWidth, int nHeight) {
+    m_host.Resize(nWidth, nHeight);
+    const RECT client = m_host.GetClientRect();
+    Send(WM_SIZE, 0,
+         static_cast<LPARAM>((client.right & 0xFFFF) | ((client.bottom & 0xFFFF) << 16)));
+    Paint();
+}
+
+void PlaySession::Scroll(int nBar, UINT nCode, int nTrackPos) {
+    m_host.SetScrollTrackPos(nBar, nTrackPos);
+    Send(nBar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, nCode, 0);
 }
 
 void PlaySession::ModifierDown(UINT vk, bool alt) {
@@ -99,7 +113,7 @@ const char* Bool(bool b) {
 }  // namespace
 
 std::string PlaySession::DumpJson() {
-    const CQuorvelView& v = *m_view;
+    CQuorvelView& v = *m_view;
     std::string out = "{\"lines\": [";
     bool first = true;
     for (POSITION pos = v.Lines().GetHeadPosition(); pos;) {
@@ -137,7 +151,23 @@ std::string PlaySession::DumpJson() {
         first = false;
         AppendJsonString(out, box.text);
     }
-    out += "], \"drawn\": 0}";
+    int drawn = 0;
+    for (const DrawOp& op : m_host.TakeDrawing())
+        drawn += op.kind == DrawOp::Kind::Text ? 1 : 0;
+    out += "], \"drawn\": " + std::to_string(drawn);
+    out += ", \"topLine\": " + std::to_string(v.TopLine());
+    out += ", \"scrollX\": " + std::to_string(v.ScrollX());
+    for (const int bar : {SB_VERT, SB_HORZ}) {
+        out += bar == SB_VERT ? ", \"vbar\": " : ", \"hbar\": ";
+        if (!m_host.IsScrollBarShown(bar)) {
+            out += "null";
+            continue;
+        }
+        const SCROLLINFO& info = m_host.ScrollInfo(bar);
+        out += "[" + std::to_string(info.nMin) + ", " + std::to_string(info.nMax) + ", " +
+               std::to_string(info.nPage) + ", " + std::to_string(info.nPos) + "]";
+    }
+    out += "}";
     return out;
 }
 

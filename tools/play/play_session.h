@@ -31,7 +31,12 @@ class PlaySession {
 
     void SetCyrillic(bool on);
     void SetUnicode(bool on);
-    void Resize(int nWidth, int nHeight) { m_host.Resize(nWidth, nHeight); }
+    // The window gets a new size and the system's paint request that follows it.
+    void Resize(int nWidth, int nHeight);
+    // A paint request from the system (the window was uncovered, say).
+    void Paint() { Send(WM_PAINT, 0, 0); }
+    // A scroll bar request: SB_LINEUP … SB_ENDSCROLL; thumb requests carry the track position.
+    void Scroll(int nBar, UINT nCode, int nTrackPos);
 
     // The stored settings of "Main Section".
     std::map<std::string, std::string>& Settings() { return m_settings; }

@@ -111,6 +111,10 @@ class Interpreter {
         } else if (command == "resize") {
             const auto p = ParseInts(rest, 2);
             m_session.Resize(p[0], p[1]);
+        } else if (command == "paint") {
+            m_session.Paint();
+        } else if (command == "vscroll" || command == "hscroll") {
+            ScrollCommand(command == "vscroll" ? SB_VERT : SB_HORZ, rest);
         } else if (command == "dump") {
             m_out << m_session.DumpJson() << '\n';
         } else if (command == "settings") {
@@ -156,6 +160,31 @@ class Interpreter {
                 m_session.SendCharacter(*byte);
             }
         }
+    }
+
+    void ScrollCommand(int nBar, const std::string& rest) {
+        static const std::map<std::string, UINT> codes = {
+            {"lineup", SB_LINEUP},
+            {"lineleft", SB_LINELEFT},
+            {"linedown", SB_LINEDOWN},
+            {"lineright", SB_LINERIGHT},
+            {"pageup", SB_PAGEUP},
+            {"pageleft", SB_PAGELEFT},
+            {"pagedown", SB_PAGEDOWN},
+            {"pageright", SB_PAGERIGHT},
+            {"thumbposition", SB_THUMBPOSITION},
+            {"thumbtrack", SB_THUMBTRACK},
+            {"top", SB_TOP},
+            {"bottom", SB_BOTTOM},
+            {"endscroll", SB_ENDSCROLL},
+        };
+        std::istringstream in(rest);
+        std::string name;
+        std::string pos;
+        in >> name >> pos;
+        const auto it = codes.find(name);
+        if (it == codes.end()) throw ScriptError{"unknown scroll request '" + name + "'"};
+        m_session.Scroll(nBar, it->second, pos.empty() ? 0 : ParseInt(pos));
     }
 
     static UINT CommandId(const std::string& name) {

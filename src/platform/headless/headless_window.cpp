@@ -2,6 +2,7 @@
 #include "platform/headless/headless_window.h"
 
 #include <string_view>
+#include <utility>
 
 #include "platform/constants.h"
 
@@ -50,7 +51,7 @@ CharWidths MakeDefaultWidths() {
 
 class HeadlessDC : public CDC {
   public:
-    explicit HeadlessDC(const CharWidths& widths) : m_widths(widths) {}
+    explicit HeadlessDC(HeadlessWindowHost& host) : m_host(host) {}
 
     const CFont* SelectObject(const CFont* pFont) override {
         const CFont* old = m_pFont;
@@ -59,15 +60,43 @@ class HeadlessDC : public CDC {
     }
 
     int GetTextExtent(const char* s, int n) const override {
+        const CharWidths& widths = m_host.GetCharWidths();
         int width = 0;
         for (int i = 0; i < n; ++i)
-            width += m_widths[static_cast<unsigned char>(s[i])];
+            width += widths[static_cast<unsigned char>(s[i])];
         return width;
     }
 
+    void TextOut(int x, int y, const char* s, int n) override {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Text;
+        op.rect = RECT{x, y, x + GetTextExtent(s, n), y + 16};
+        op.text.assign(s, static_cast<size_t>(n));
+        op.textColor = m_textColor;
+        op.backColor = m_backColor;
+        op.opaque = m_nBkMode == OPAQUE;
+        m_host.RecordDraw(std::move(op));
+    }
+
+    void FillSolidRect(const RECT& rect, COLORREF color) override {
+        m_backColor = color;
+        DrawOp op;
+        op.kind = DrawOp::Kind::Fill;
+        op.rect = rect;
+        op.backColor = color;
+        m_host.RecordDraw(std::move(op));
+    }
+
+    COLORREF SetTextColor(COLORREF color) override { return std::exchange(m_textColor, color); }
+    COLORREF SetBkColor(COLORREF color) override { return std::exchange(m_backColor, color); }
+    int SetBkMode(int nMode) override { return std::exchange(m_nBkMode, nMode); }
+
   private:
-    const CharWidths& m_widths;
+    HeadlessWindowHost& m_host;
     const CFont* m_pFont = nullptr;
+    COLORREF m_textColor = 0x000000;
+    COLORREF m_backColor = 0xFFFFFF;
+    int m_nBkMode = OPAQUE;
 };
 
 }  // namespace
@@ -90,7 +119,7 @@ void HeadlessWindowHost::SetCursor(int nCursorId) {
 }
 
 std::unique_ptr<CDC> HeadlessWindowHost::GetClientDC() {
-    return std::make_unique<HeadlessDC>(m_widths);
+    return std::make_unique<HeadlessDC>(*this);
 }
 
 void HeadlessWindowHost::Resize(int nWidth, int nHeight) {
@@ -109,4 +138,49 @@ int HeadlessWindowHost::MessageBox(const CString& text, const CString& caption, 
     const int answer = m_answers.front();
     m_answers.pop_front();
     return answer;
+}
+
+void HeadlessWindowHost::CreateCaret(int nWidth, int nHeight) {
+    // A new caret starts hidden, once.
+    m_caret = CaretState{true, nWidth, nHeight, m_caret.x, m_caret.y, 1};
+}
+
+void HeadlessWindowHost::SetCaretPos(int x, int y) {
+    m_caret.x = x;
+    m_caret.y = y;
+}
+
+void HeadlessWindowHost::ShowCaret() {
+    if (m_caret.exists && m_caret.hideCount > 0) --m_caret.hideCount;
+}
+
+void HeadlessWindowHost::HideCaret() {
+    if (m_caret.exists) ++m_caret.hideCount;
+}
+
+void HeadlessWindowHost::DestroyCaret() {
+    m_caret.exists = false;
+}
+
+void HeadlessWindowHost::ShowScrollBar(int nBar, bool bShow) {
+    if (nBar == SB_HORZ || nBar == SB_BOTH) m_barShown[0] = bShow;
+    if (nBar == SB_VERT || nBar == SB_BOTH) m_barShown[1] = bShow;
+}
+
+void HeadlessWindowHost::GetScrollInfo(int nBar, SCROLLINFO* pInfo) const {
+    *pInfo = m_barInfo[nBar == SB_VERT ? 1 : 0];
+}
+
+void HeadlessWindowHost::SetScrollInfo(int nBar, const SCROLLINFO& info, bool) {
+    SCROLLINFO& bar = m_barInfo[nBar == SB_VERT ? 1 : 0];
+    if (info.fMask & SIF_RANGE) {
+        bar.nMin = info.nMin;
+        bar.nMax = info.nMax;
+    }
+    if (info.fMask & SIF_PAGE) bar.nPage = info.nPage;
+    if (info.fMask & SIF_POS) bar.nPos = info.nPos;
+    // As on the platform, the position stays inside the range the page leaves.
+    const int maxPos = bar.nMax - static_cast<int>(bar.nPage > 0 ? bar.nPage - 1 : 0);
+    if (bar.nPos > maxPos) bar.nPos = maxPos;
+    if (bar.nPos < bar.nMin) bar.nPos = bar.nMin;
 }

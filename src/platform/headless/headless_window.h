@@ -25,6 +25,31 @@ class HeadlessClipboard : public ISystemClipboard {
     ClipboardContents m_contents;
 };
 
+// One thing a device context of the window drew.
+struct DrawOp {
+    enum class Kind { Text, Fill };
+    Kind kind = Kind::Text;
+    RECT rect;     // Fill: the rectangle; Text: left and top are the position
+    CString text;  // Text: the bytes drawn
+    COLORREF textColor = 0;
+    COLORREF backColor = 0;  // Text: the cell background when opaque; Fill: the colour
+    bool opaque = true;
+};
+
+// The system caret as the window shows it.
+struct CaretState {
+    bool exists = false;
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+    int hideCount = 0;  // shown while 0
+    bool IsVisible() const { return exists && hideCount == 0; }
+};
+
+// Scroll bars are this thick, in pixels.
+constexpr int kHeadlessScrollBarThickness = 16;
+
 // A message box as it was shown.
 struct ShownMessageBox {
     CString text;
@@ -42,6 +67,27 @@ class HeadlessWindowHost : public IWindowHost {
     // A box with only OK answers itself; a question takes the next queued answer.
     int MessageBox(const CString& text, const CString& caption, UINT nType) override;
     ISystemClipboard& Clipboard() override { return m_clipboard; }
+    void CreateCaret(int nWidth, int nHeight) override;
+    void SetCaretPos(int x, int y) override;
+    void ShowCaret() override;
+    void HideCaret() override;
+    void DestroyCaret() override;
+    void ShowScrollBar(int nBar, bool bShow) override;
+    void GetScrollInfo(int nBar, SCROLLINFO* pInfo) const override;
+    void SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw) override;
+
+    const CaretState& Caret() const { return m_caret; }
+    bool IsScrollBarShown(int nBar) const { return m_barShown[nBar == SB_VERT ? 1 : 0]; }
+    const SCROLLINFO& ScrollInfo(int nBar) const { return m_barInfo[nBar == SB_VERT ? 1 : 0]; }
+    // The track position a dragged thumb reports.
+    void SetScrollTrackPos(int nBar, int nPos) {
+        m_barInfo[nBar == SB_VERT ? 1 : 0].nTrackPos = nPos;
+    }
+
+    // What was drawn since the last call, in order.
+    std::vector<DrawOp> TakeDrawing() { return std::exchange(m_drawing, {}); }
+    const std::vector<DrawOp>& Drawing() const { return m_drawing; }
+    void RecordDraw(DrawOp op) { m_drawing.push_back(std::move(op)); }
 
     void Resize(int nWidth, int nHeight);
     // Tests may measure with widths of their own; every font of the window uses them.
@@ -69,4 +115,8 @@ class HeadlessWindowHost : public IWindowHost {
     std::deque<int> m_answers;
     std::vector<ShownMessageBox> m_messageBoxes;
     bool m_bUnanswered = false;
+    CaretState m_caret;
+    bool m_barShown[2] = {false, false};
+    SCROLLINFO m_barInfo[2];
+    std::vector<DrawOp> m_drawing;
 };

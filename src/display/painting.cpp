@@ -1,0 +1,207 @@
+// Painting: the refresh that ends every edit and caret move, row drawing with the row cache, the
+// caret.
+#include <algorithm>
+#include <utility>
+
+#include "editor/quorvel_view.h"
+
+namespace {
+constexpr COLORREF kTextColor = 0x000000;
+constexpr COLORREF kSelectedTextColor = 0xFFFFFF;
+constexpr COLORREF kSelectedBackColor = 0x809600;
+}  // namespace
+
+void CQuorvelView::RefreshView(bool bRepaint, bool bTrackSel) {
+    const auto dc = GetClientDC();
+    dc->SelectObject(&m_font);
+    const bool selChanged = bTrackSel && UpdateSelection();
+    const bool scrolled = ScrollToCaret(dc.get());
+    // A plain caret move inside the window paints nothing: only the caret moves.
+    if (selChanged || scrolled || bRepaint) Repaint(dc.get(), true);
+    SetCaretPos(m_nCaretX, m_nCaretY);
+    UpdateStatusBar();
+}
+
+bool CQuorvelView::ScrollToCaret(CDC* pDC) {
+    const int h = m_nLineHeight;
+    m_rcClient = GetClientRect();
+    const int w = pDC->GetTextExtent(m_curLine.data(),
+                                     std::min<int>(m_nCol, static_cast<int>(m_curLine.size())));
+    const int caretX = w - m_nScrollX + 1;
+    const int caretY = (m_nLine - m_nTopLine - 1) * h + 2;
+    m_nCaretX = caretX;
+    m_nCaretY = caretY;
+    m_nLinesPerPage = std::max(1, m_rcClient.bottom / h - 1);
+
+    bool scrolled = false;
+    if (caretX < 1) {
+        m_nScrollX = std::max(0, w);
+        MarkRows(0);
+        scrolled = true;
+    }
+    if (caretX > m_rcClient.right - 2) {
+        m_nScrollX += caretX - (m_rcClient.right - 2);
+        MarkRows(0);
+        scrolled = true;
+    }
+    if (caretY < 2) {
+        m_nTopLine -= std::max(0, (2 - caretY) / h);
+        MarkRows(0);
+        scrolled = true;
+    }
+    if (caretY + h + 1 > m_rcClient.bottom) {
+        if (m_rcClient.bottom > 2 * h + 2) {
+            // The fewest lines that bring the caret row's bottom, plus one pixel, inside.
+            m_nTopLine += (caretY + h + 1 - m_rcClient.bottom + h - 1) / h;
+            scrolled = true;
+        } else if (caretY > 2) {
+            // A window at most two rows high: the caret line becomes the top row.
+            m_nTopLine += (caretY - 2) / h;
+            scrolled = true;
+        }
+        MarkRows(0);
+    }
+    m_nCaretX = w - m_nScrollX + 1;
+    m_nCaretY = (m_nLine - m_nTopLine - 1) * h + 2;
+    if (!m_bCaretShown) {
+        m_bCaretShown = true;
+        ShowCaret();
+    }
+    return scrolled;
+}
+
+void CQuorvelView::Repaint(CDC* pDC, bool bShowCaret) {
+    const int h = m_nLineHeight;
+    pDC->SelectObject(&m_font);
+    m_bHasText = false;
+    if (m_bCaretShown) {
+        m_bCaretShown = false;
+        HideCaret();
+    }
+    UpdateScrollBars(pDC);
+    pDC->FillSolidRect(RECT{m_rcClient.left, m_rcClient.top, m_rcClient.right, 2}, m_crBack);
+
+    // The row cache covers every row the window can show, however tall it is.
+    const size_t rowsVisible =
+        static_cast<size_t>(std::max(0, (m_rcClient.bottom - 2 + h - 1) / h));
+    if (m_rows.size() < rowsVisible) m_rows.resize(rowsVisible);
+
+    // Rows start at the first visible line; lines above it are not walked.
+    int y = 2;
+    const int nCount = m_lines.GetCount();
+    if (m_nTopLine < nCount && y < m_rcClient.bottom) {
+        POSITION pos = FindLine(m_nTopLine + 1);
+        for (int nLine = m_nTopLine + 1; pos && y < m_rcClient.bottom; ++nLine) {
+            DrawRow(pDC, 2 - m_nScrollX, y, CStringList::GetNext(pos), nLine);
+            y += h;
+        }
+    }
+    MarkRows(nCount - m_nTopLine);
+    if (m_nScrollX < 2) {
+        pDC->FillSolidRect(RECT{m_rcClient.left, m_rcClient.top, 2 - m_nScrollX, m_rcClient.bottom},
+                           m_crBack);
+    }
+    pDC->FillSolidRect(RECT{m_rcClient.left, y, m_rcClient.right, m_rcClient.bottom}, m_crBack);
+    const bool visible = PlaceCaret(pDC);
+    if (visible || bShowCaret) {
+        m_bCaretShown = true;
+        ShowCaret();
+    }
+    UpdateStatusBar();
+}
+
+void CQuorvelView::DrawRow(CDC* pDC, int x, int y, const CString& text, int nLine) {
+    const int row = nLine - m_nTopLine - 1;
+    m_bHasText = m_bHasText || !text.empty();
+    int from = 0;
+    int to = 0;
+    if (m_bHasSel && m_selStart.nLine <= nLine && nLine <= m_selEnd.nLine) {
+        from = nLine == m_selStart.nLine ? m_selStart.nCol : 0;
+        to = nLine == m_selEnd.nLine ? m_selEnd.nCol : static_cast<int>(text.size());
+    }
+    ScreenRow& record = m_rows[static_cast<size_t>(row)];
+    if (record.m_bValid && record.m_nSelFrom == from && record.m_nSelTo == to &&
+        record.m_strText == text) {
+        return;
+    }
+    const int length = static_cast<int>(text.size());
+    if (from == to) {
+        SetRowColors(0, pDC, m_crBack);
+        DrawClippedText(pDC, x, y, text.data(), length);
+    } else {
+        // Only the selected characters are highlighted, never the space right of a line's end.
+        SetRowColors(0, pDC, m_crBack);
+        DrawClippedText(pDC, x, y, text.data(), from);
+        const int w1 = pDC->GetTextExtent(text.data(), from);
+        SetRowColors(1, pDC, m_crBack);
+        DrawClippedText(pDC, x + w1, y, text.data() + from, to - from);
+        const int w2 = pDC->GetTextExtent(text.data() + from, to - from);
+        SetRowColors(0, pDC, m_crBack);
+        DrawClippedText(pDC, x + w1 + w2, y, text.data() + to, length - to);
+    }
+    record.m_strText = text;
+    record.m_nSelFrom = from;
+    record.m_nSelTo = to;
+    record.m_bValid = true;
+    pDC->FillSolidRect(RECT{x + pDC->GetTextExtent(text), y, m_rcClient.right, y + m_nLineHeight},
+                       m_crBack);
+}
+
+void CQuorvelView::DrawClippedText(CDC* pDC, int x, int y, const char* text, int nLength) {
+    if (x < 0 && nLength > 0) {
+        // Characters wholly left of the window are not drawn.
+        int n = 0;
+        int w = 0;
+        FindPrefixAtWidth(pDC, text, nLength, -x, true, &n, &w);
+        if (n > 0) {
+            text += n;
+            nLength -= n;
+            x += w;
+        }
+    }
+    const int avail = (m_rcClient.right - m_rcClient.left) - x;
+    if (avail <= 0) return;
+    // Up to and including the character that crosses the right edge.
+    int n = 0;
+    int w = 0;
+    FindPrefixAtWidth(pDC, text, nLength, avail, false, &n, &w);
+    // An empty run draws nothing.
+    if (n > 0) pDC->TextOut(x, y, text, n);
+}
+
+void CQuorvelView::SetRowColors(int nMode, CDC* pDC, COLORREF crBack) {
+    if (nMode == 0) {
+        pDC->SetTextColor(kTextColor);
+        pDC->SetBkColor(crBack);
+        pDC->SetBkMode(OPAQUE);
+    } else if (nMode == 1) {
+        pDC->SetTextColor(kSelectedTextColor);
+        pDC->SetBkColor(kSelectedBackColor);
+        pDC->SetBkMode(OPAQUE);
+    }
+}
+
+void CQuorvelView::MarkRows(int nFirstRow) {
+    for (size_t r = static_cast<size_t>(std::max(0, nFirstRow)); r < m_rows.size(); ++r) {
+        m_rows[r].m_bValid = false;
+    }
+}
+
+bool CQuorvelView::PlaceCaret(CDC* pDC) {
+    LoadLine(m_nLine);
+    const int w = pDC->GetTextExtent(m_curLine.data(), m_nCol);
+    m_nCaretX = w - m_nScrollX + 1;
+    m_nCaretY = (m_nLine - m_nTopLine - 1) * m_nLineHeight + 2;
+    const bool visible = m_nCaretY + m_nLineHeight + 1 <= m_rcClient.bottom &&
+                         m_nCaretX <= m_rcClient.right - 2 && m_nCaretX >= 1 && m_nCaretY >= 2;
+    if (visible) SetCaretPos(m_nCaretX, m_nCaretY);
+    return visible;
+}
+
+void CQuorvelView::OnDraw(CDC* pDC) {
+    MeasureScrollBars();
+    // A paint request from the system redraws every row.
+    MarkRows(0);
+    Repaint(pDC, false);
+    UpdateTitle();
+}
