@@ -1,22 +1,34 @@
 // The view's command map: the handler of each command and the update handler that enables it.
 #include "editor/quorvel_view.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
 struct CommandEntry {
     UINT nId;
-    void (CQuorvelView::*handler)();
-    void (CQuorvelView::*update)(CCmdUI*);  // null: always enabled
+    void (CQuorvelView::*handler)();        // null: the view has no handler
+    void (CQuorvelView::*update)(CCmdUI*);  // null: the view has no update handler
 };
 
 const CommandEntry* FindCommand(UINT nId) {
     static const CommandEntry kCommands[] = {
-        {ID_EDIT_SELECT_ALL, &CQuorvelView::OnEditSelectAll, nullptr},
-        {ID_EDIT_COPY, &CQuorvelView::OnEditCopy, &CQuorvelView::OnUpdateEditCopy},
-        {ID_EDIT_CUT, &CQuorvelView::OnEditCut, &CQuorvelView::OnUpdateEditCopy},
-        {ID_EDIT_PASTE, &CQuorvelView::OnEditPaste, &CQuorvelView::OnUpdateEditPaste},
+        {ID_FILE_NEW, &CQuorvelView::OnFileNew, nullptr},
+        {ID_FILE_OPEN, &CQuorvelView::OnFileOpen, nullptr},
+        {ID_FILE_SAVE, &CQuorvelView::OnFileSave, nullptr},
+        {ID_FILE_SAVE_AS, &CQuorvelView::OnFileSaveAs, nullptr},
+        {ID_APP_EXIT, &CQuorvelView::OnAppExit, nullptr},
         {ID_EDIT_UNDO, &CQuorvelView::OnEditUndo, &CQuorvelView::OnUpdateEditUndo},
         {ID_EDIT_REDO, &CQuorvelView::OnEditRedo, &CQuorvelView::OnUpdateEditRedo},
+        {ID_EDIT_CUT, &CQuorvelView::OnEditCut, &CQuorvelView::OnUpdateEditCopy},
+        {ID_EDIT_COPY, &CQuorvelView::OnEditCopy, &CQuorvelView::OnUpdateEditCopy},
+        {ID_EDIT_PASTE, &CQuorvelView::OnEditPaste, &CQuorvelView::OnUpdateEditPaste},
+        {ID_EDIT_SELECT_ALL, &CQuorvelView::OnEditSelectAll, &CQuorvelView::OnUpdateEditSelectAll},
+        // Find has its update handler here; its dialog is not built yet.
+        {ID_EDIT_FIND, nullptr, &CQuorvelView::OnUpdateEditSelectAll},
+        {ID_CYRLAT_TOGGLE, &CQuorvelView::OnToggleCyrillic, nullptr},
+        {ID_ASCUNI_TOGGLE, &CQuorvelView::OnToggleUnicode, nullptr},
+        {ID_CYRLAT_BUTTON, &CQuorvelView::OnToggleCyrillic, nullptr},
+        {ID_ASCUNI_BUTTON, &CQuorvelView::OnToggleUnicode, nullptr},
     };
     for (const auto& entry : kCommands) {
         if (entry.nId == nId) return &entry;
@@ -28,15 +40,23 @@ const CommandEntry* FindCommand(UINT nId) {
 
 bool CQuorvelView::OnCmdMsg(UINT nId) {
     const CommandEntry* entry = FindCommand(nId);
-    if (!entry) return false;
+    if (!entry || !entry->handler) return false;
     (this->*entry->handler)();
     return true;
 }
 
+bool CQuorvelView::HasCommandHandler(UINT nId) const {
+    const CommandEntry* entry = FindCommand(nId);
+    return entry && entry->handler;
+}
+
 bool CQuorvelView::OnUpdateCmdUI(UINT nId, CCmdUI* pCmdUI) {
     const CommandEntry* entry = FindCommand(nId);
-    if (!entry) return false;
-    pCmdUI->Enable(true);
-    if (entry->update) (this->*entry->update)(pCmdUI);
+    if (!entry || !entry->update) return false;
+    (this->*entry->update)(pCmdUI);
     return true;
+}
+
+void CQuorvelView::OnUpdateEditSelectAll(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_bHasText);
 }

@@ -7,11 +7,11 @@ namespace {
 constexpr const char* kCannotOpen = "File could not be opened";
 }
 
-void CQuorvelView::WriteTextFile(const std::string& path) {
+bool CQuorvelView::WriteTextFile(const std::string& path) {
     AtomicFileWriter file;
     if (file.Open(path) != FileError::None) {
         AfxMessageBox(kCannotOpen, MB_OK);
-        return;
+        return false;
     }
     ShowCursorNow(IDC_WAIT);
     // The whole file in one buffer, written in large blocks; the old file is replaced only once
@@ -26,9 +26,10 @@ void CQuorvelView::WriteTextFile(const std::string& path) {
                           ? "Disk full while accessing " + path + "."
                           : "An error occurred while writing " + path + ".",
                       MB_OK | MB_ICONHAND);
-        return;
+        return false;
     }
     m_bModified = false;
+    return true;
 }
 
 ReadResult CQuorvelView::ReadTextFile(const std::string& path, CString& text) {

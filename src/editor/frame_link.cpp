@@ -1,9 +1,29 @@
-// The view's calls to its main frame: mode mirrors, status bar and caption.
+// The view's side of the modes, the status bar and the caption, which the main frame shows.
 #include "editor/quorvel_view.h"
 
-// The frame owns the modes; until a frame hosts the view the mirrors are set directly.
-void CQuorvelView::SyncModes() {}
+void CQuorvelView::OnToggleCyrillic() {
+    if (m_pFrame) m_pFrame->ToggleCyrillic();
+    SyncModes();
+    UpdateStatusBar();
+}
 
-void CQuorvelView::UpdateStatusBar() {}
+void CQuorvelView::OnToggleUnicode() {
+    if (m_pFrame) m_pFrame->ToggleUnicode();
+    SyncModes();
+    UpdateStatusBar();
+}
 
-void CQuorvelView::UpdateTitle() {}
+void CQuorvelView::SyncModes() {
+    if (!m_pFrame) return;
+    m_bCyrillic = m_pFrame->IsCyrillicOn();
+    m_bUnicode = m_pFrame->IsUnicodeOn();
+}
+
+void CQuorvelView::UpdateStatusBar() {
+    if (m_pFrame) m_pFrame->ShowStatus(m_nCol, m_nLine);
+}
+
+void CQuorvelView::UpdateTitle() {
+    const std::string name = m_strPath.empty() ? std::string("Untitled") : m_strPath;
+    if (m_pFrame) m_pFrame->SetTitle(name + " - Vestrum");
+}

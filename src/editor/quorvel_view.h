@@ -8,6 +8,7 @@
 #include "display/screen_row.h"
 #include "display/width_entry.h"
 #include "editor/undo_record.h"
+#include "editor/view_frame.h"
 #include "platform/cmd_ui.h"
 #include "platform/constants.h"
 #include "platform/dc.h"
@@ -41,6 +42,9 @@ class CQuorvelView : public CWnd {
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // The main frame the view lives in; without one the view keeps its own mode mirrors.
+    void SetFrame(IViewFrame* pFrame) { m_pFrame = pFrame; }
+
     // Text and caret, read by the scenario player and the tests.
     const CStringList& Lines() const { return m_lines; }
     int LineCount() const { return m_lines.GetCount(); }
@@ -70,9 +74,10 @@ class CQuorvelView : public CWnd {
     // Replaces the text (New: null; Open: the lines read) and resets the editor.
     void ResetText(CStringList* pLines);
 
-    // Commands: run one (false when the view has no handler for it), or decide whether it is
-    // enabled (false when the view has no handler; a handler without update handler is enabled).
+    // Commands: run one (false when the view has no handler for it); whether the view handles
+    // it; and its update handler's decision (false when the view has no update handler for it).
     bool OnCmdMsg(UINT nId);
+    bool HasCommandHandler(UINT nId) const;
     bool OnUpdateCmdUI(UINT nId, CCmdUI* pCmdUI);
 
     void OnEditSelectAll();
@@ -85,11 +90,25 @@ class CQuorvelView : public CWnd {
     void OnUpdateEditPaste(CCmdUI* pCmdUI);
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
+    void OnToggleCyrillic();
+    void OnToggleUnicode();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnAppExit();
+    // WM_CLOSE: false when the user's save did not happen and the text must stay.
+    bool OnClose();
+    // Opens a file named on the command line as Open opens it; false when it could not be read.
+    bool OpenFileFromCommandLine(const std::string& path);
+    const std::string& FileTitle() const { return m_strPath; }
     // Looks whether the clipboard holds text; done when the view gains the focus and after Copy.
     void UpdateCanPaste();
 
-    // Files, in the form that the Unicode mode selects. The path is the full path.
-    void WriteTextFile(const std::string& path);
+    // Files, in the form that the Unicode mode selects. The path is the full path. Writing
+    // tells whether the file was written.
+    bool WriteTextFile(const std::string& path);
     ReadResult ReadTextFile(const std::string& path, CString& text);
 
     // Keyboard.
@@ -102,6 +121,7 @@ class CQuorvelView : public CWnd {
     void OnLButtonUp(UINT nFlags, POINT point);
     void OnMouseMove(UINT nFlags, POINT point);
     void OnLButtonDblClk(UINT nFlags, POINT point);
+    void OnRButtonDown(UINT nFlags, POINT point);
     bool OnSetCursor();
 
     // Focus, painting and scrolling.
@@ -205,6 +225,15 @@ class CQuorvelView : public CWnd {
     void UpdateStatusBar();
     void UpdateTitle();
 
+    // File commands.
+    bool AskSaveChanges(bool bCanCancel);
+    bool SaveText();
+    bool SaveTextAs();
+    std::string ReadSaveDir() const;
+    void WriteSaveDir(const std::string& dir);
+    void LoadReadText(const CString& text, const std::string& path);
+    static void EnableMenuCommand(std::vector<MenuItem>& menu, UINT nId, bool bEnable);
+
     // The state record, in its documented order.
     CFindDlg* m_pFindDlg = nullptr;  // the open Find dialog, which owns itself
     bool m_bFindOpen = false;
@@ -230,6 +259,7 @@ class CQuorvelView : public CWnd {
     bool m_bMouseDown = false;
     bool m_bModified = false;
     CString m_strPath;
+    std::string m_strFullPath;  // where Save writes: the file's own full path, "" when untitled
     bool m_bCanPaste = false;
     bool m_bSkipNextChar = false;
     int m_hClipData = 0;  // the last clipboard text this view handed over, 0 for none
@@ -257,4 +287,5 @@ class CQuorvelView : public CWnd {
     int m_nLine = 1;
     int m_nCaretX = 0;
     int m_nCaretY = 0;
+    IViewFrame* m_pFrame = nullptr;
 };

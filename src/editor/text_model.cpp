@@ -2,10 +2,8 @@
 #include <utility>
 
 #include "editor/quorvel_view.h"
-
-namespace {
-constexpr UINT kContextMenuId = 131;
-}
+#include "resources/menus.h"
+#include "resources/resource_ids.h"
 
 CQuorvelView::CQuorvelView() : m_rows(kScreenRows) {
     CreateViewFont();
@@ -16,7 +14,7 @@ CQuorvelView::CQuorvelView() : m_rows(kScreenRows) {
     m_selStart = m_selEnd = TextPos{m_nCol, m_nLine};
     m_bCaretAtStart = true;
     MarkRows(0);
-    m_menuContext.LoadMenu(kContextMenuId);
+    m_menuContext.LoadMenu(IDR_CONTEXT_MENU, ContextMenu());
     ClearUndo();
     WidthCacheReset();
 }

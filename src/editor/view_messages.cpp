@@ -22,6 +22,11 @@ LRESULT CQuorvelView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
             OnMouseMove(flags, PointFromLParam(lParam));
             return 0;
+        case WM_RBUTTONDOWN:
+            OnRButtonDown(flags, PointFromLParam(lParam));
+            return 0;
+        case WM_CLOSE:
+            return OnClose() ? 0 : 1;
         case WM_LBUTTONDBLCLK:
             OnLButtonDblClk(flags, PointFromLParam(lParam));
             return 0;

@@ -23,8 +23,7 @@ void CWnd::SetCursor(int nCursorId) const {
 }
 
 int CWnd::MessageBox(const CString& text, const CString& caption, UINT nType) const {
-    if (!m_pHost) throw std::logic_error("a message box without a window");
-    return m_pHost->MessageBox(text, caption, nType);
+    return Platform().MessageBox(text, caption, nType);
 }
 
 int CWnd::AfxMessageBox(const CString& text, UINT nType) const {
@@ -34,8 +33,12 @@ int CWnd::AfxMessageBox(const CString& text, UINT nType) const {
 }
 
 CClipboard CWnd::Clipboard() const {
-    if (!m_pHost) throw std::logic_error("the clipboard without a window");
-    return CClipboard(m_pHost->Clipboard());
+    return CClipboard(Platform().Clipboard());
+}
+
+IPlatform& CWnd::Platform() const {
+    if (!m_pHost) throw std::logic_error("a window used the desktop before it was shown");
+    return m_pHost->Platform();
 }
 
 void CWnd::CreateSolidCaret(int nWidth, int nHeight) const {

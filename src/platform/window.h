@@ -29,12 +29,13 @@ class CWnd {
     std::unique_ptr<CDC> GetClientDC() const;
     void SetCursor(int nCursorId) const;
 
-    // A message box owned by this window, texts in Windows-1251.
+    // A message box owned by this window, texts in UTF-8.
     int MessageBox(const CString& text, const CString& caption, UINT nType) const;
     // A message box with the application's title as caption; the exclamation icon unless the
     // type names another.
     int AfxMessageBox(const CString& text, UINT nType) const;
     CClipboard Clipboard() const;
+    IPlatform& Platform() const;
 
     // The host's caret and scroll bars; a window not shown yet has none.
     void CreateSolidCaret(int nWidth, int nHeight) const;

@@ -3,8 +3,9 @@
 
 #include <memory>
 
-#include "platform/clipboard.h"
 #include "platform/dc.h"
+#include "platform/menu.h"
+#include "platform/platform.h"
 #include "platform/types.h"
 
 // Scroll bars of a window.
@@ -55,10 +56,8 @@ class IWindowHost {
     virtual void SetCursor(int nCursorId) = 0;
     // A device context that draws on the window's client area at once.
     virtual std::unique_ptr<CDC> GetClientDC() = 0;
-    // A modal message box owned by the window; returns the button pressed (IDOK, IDYES, …).
-    virtual int MessageBox(const CString& text, const CString& caption, UINT nType) = 0;
-    // The desktop's clipboard.
-    virtual ISystemClipboard& Clipboard() = 0;
+    // The desktop the window lives on: clipboard, settings, dialogs, message boxes.
+    virtual IPlatform& Platform() = 0;
 
     // The system caret of the window: a solid block while the window has the focus. Hiding is
     // counted: it shows again after as many shows as hides.
@@ -73,4 +72,10 @@ class IWindowHost {
     virtual void ShowScrollBar(int nBar, bool bShow) = 0;
     virtual void GetScrollInfo(int nBar, SCROLLINFO* pInfo) const = 0;
     virtual void SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw) = 0;
+
+    // The pointer's position on the screen.
+    virtual POINT GetCursorPos() const = 0;
+    // Shows a popup menu with its left edge at a screen point and waits until the user picks an
+    // item (its command id) or dismisses it (0). Grayed items cannot be picked.
+    virtual UINT TrackPopupMenu(const std::vector<MenuItem>& items, POINT screen) = 0;
 };

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string path = argv[i];
+    if (i + 1 < argc) options.args.push_back(argv[i + 1]);
     if (path == "-") return RunScenario(std::cin, std::cout, std::cerr, options);
     std::ifstream script(path);
     if (!script) {

@@ -4,53 +4,73 @@
 #include <cstdlib>
 
 #include "json_writer.h"
+#include "resources/resource_ids.h"
 
-PlaySession::PlaySession(int nWidth, int nHeight)
-    : m_host(nWidth, nHeight), m_view(std::make_unique<CQuorvelView>()) {
-    m_view->AttachHost(&m_host);
-    // The program starts with the keyboard focus in the view, then paints for the first time.
-    FocusIn();
-    Paint();
+namespace {
+constexpr const char* kSection = "Main Section";
+const char* Bool(bool b) {
+    return b ? "true" : "false";
+}
+}  // namespace
+
+PlaySession::PlaySession(int nWidth, int nHeight) : m_viewHost(nWidth, nHeight, m_platform) {
+    // The view's client area lies inside the frame, below its menu and toolbar.
+    m_viewHost.SetScreenOrigin(POINT{150 + 4, 150 + 50});
 }
 
-void PlaySession::Resize(int nWidth, int nHeight) {
-    m_host.Resize(nWidth, nHeight);
-    const RECT client = m_host.GetClientRect();
-    Send(WM_SIZE, 0,
-         static_cast<LPARAM>((client.right & 0xFFFF) | ((client.bottom & 0xFFFF) << 16)));
-    Paint();
+void PlaySession::SetDesktopSize(int nWidth, int nHeight) {
+    m_platform.SetDesktopRect(RECT{0, 0, nWidth, nHeight});
 }
 
-void PlaySession::Scroll(int nBar, UINT nCode, int nTrackPos) {
-    m_host.SetScrollTrackPos(nBar, nTrackPos);
-    Send(nBar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, nCode, 0);
+void PlaySession::SetSetting(const std::string& key, const std::string& value) {
+    m_platform.Settings().WriteProfileString(kSection, key, value);
 }
 
-void PlaySession::ModifierDown(UINT vk, bool alt) {
-    KeyPress modifier;
-    modifier.vk = vk;
-    modifier.alt = alt;
-    for (const auto& m : TranslateKeyDown(modifier))
-        Send(m);
+bool PlaySession::Start(const std::vector<std::string>& args) {
+    m_bStarted = true;
+    if (!m_app.InitInstance(m_frameHost, m_viewHost, args)) {
+        m_bStartFailed = true;
+        return false;
+    }
+    return true;
+}
+
+void PlaySession::Send(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (HasEnded()) return;
+    View().SendMessage(message, wParam, lParam);
+}
+
+void PlaySession::Idle() {
+    if (!HasEnded()) m_app.Frame()->OnIdle();
+}
+
+void PlaySession::KeyDown(const KeyPress& key) {
+    if (!HasEnded()) m_app.Frame()->OnKeyDown(key);
+}
+
+void PlaySession::KeyUp(UINT vk, bool alt) {
+    if (!HasEnded()) m_app.Frame()->OnKeyUp(vk, alt);
 }
 
 void PlaySession::PressKey(const KeyPress& key) {
-    if (key.ctrl) ModifierDown(VK_CONTROL, false);
-    if (key.alt) ModifierDown(VK_MENU, true);
-    if (key.shift) ModifierDown(VK_SHIFT, key.alt);
-    for (const auto& m : TranslateKeyDown(key))
-        Send(m);
-    Send(TranslateKeyUp(key.vk, key.alt));
-    if (key.shift) Send(TranslateKeyUp(VK_SHIFT, key.alt));
-    if (key.alt) Send(TranslateKeyUp(VK_MENU, true));
-    if (key.ctrl) Send(TranslateKeyUp(VK_CONTROL, false));
+    if (key.ctrl) KeyDown(KeyPress{VK_CONTROL, true, false, false, 0});
+    if (key.alt) KeyDown(KeyPress{VK_MENU, key.ctrl, true, false, 0});
+    if (key.shift) KeyDown(KeyPress{VK_SHIFT, key.ctrl, key.alt, true, 0});
+    KeyDown(key);
+    KeyUp(key.vk, key.alt);
+    if (key.shift) KeyUp(VK_SHIFT, key.alt);
+    if (key.alt) KeyUp(VK_MENU, true);
+    if (key.ctrl) KeyUp(VK_CONTROL, false);
+    Idle();
 }
 
 void PlaySession::SendCharacter(unsigned char byte) {
     Send(WM_CHAR, byte, 0);
+    Idle();
 }
 
 void PlaySession::MouseMove(int x, int y, WPARAM flags) {
+    m_viewHost.MovePointer(POINT{x, y});
     // The system asks for the cursor before every mouse move over the window.
     Send(WM_SETCURSOR, 0, 0);
     Send(WM_MOUSEMOVE, flags, MAKEPOINTLPARAM(x, y));
@@ -58,22 +78,24 @@ void PlaySession::MouseMove(int x, int y, WPARAM flags) {
 
 void PlaySession::Click(int x, int y, bool bShift) {
     const WPARAM shift = bShift ? MK_SHIFT : 0;
-    if (bShift) ModifierDown(VK_SHIFT, false);
+    if (bShift) KeyDown(KeyPress{VK_SHIFT, false, false, true, 0});
     MouseMove(x, y, shift);
     Send(WM_LBUTTONDOWN, MK_LBUTTON | shift, MAKEPOINTLPARAM(x, y));
     Send(WM_LBUTTONUP, shift, MAKEPOINTLPARAM(x, y));
-    if (bShift) Send(TranslateKeyUp(VK_SHIFT, false));
+    if (bShift) KeyUp(VK_SHIFT, false);
+    Idle();
 }
 
 void PlaySession::DoubleClick(int x, int y, bool bShift) {
     const WPARAM shift = bShift ? MK_SHIFT : 0;
-    if (bShift) ModifierDown(VK_SHIFT, false);
+    if (bShift) KeyDown(KeyPress{VK_SHIFT, false, false, true, 0});
     MouseMove(x, y, shift);
     Send(WM_LBUTTONDOWN, MK_LBUTTON | shift, MAKEPOINTLPARAM(x, y));
     Send(WM_LBUTTONUP, shift, MAKEPOINTLPARAM(x, y));
     Send(WM_LBUTTONDBLCLK, MK_LBUTTON | shift, MAKEPOINTLPARAM(x, y));
     Send(WM_LBUTTONUP, shift, MAKEPOINTLPARAM(x, y));
-    if (bShift) Send(TranslateKeyUp(VK_SHIFT, false));
+    if (bShift) KeyUp(VK_SHIFT, false);
+    Idle();
 }
 
 void PlaySession::Drag(int x1, int y1, int x2, int y2) {
@@ -81,64 +103,137 @@ void PlaySession::Drag(int x1, int y1, int x2, int y2) {
     Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKEPOINTLPARAM(x1, y1));
     MouseMove(x2, y2, MK_LBUTTON);
     Send(WM_LBUTTONUP, 0, MAKEPOINTLPARAM(x2, y2));
+    Idle();
+}
+
+void PlaySession::RightClick(int x, int y, UINT nChoice) {
+    MouseMove(x, y, 0);
+    m_viewHost.QueueMenuChoice(nChoice);
+    Send(WM_RBUTTONDOWN, MK_RBUTTON, MAKEPOINTLPARAM(x, y));
+    Idle();
 }
 
 void PlaySession::Command(UINT nId) {
-    Send(WM_COMMAND, nId, 0);
+    if (HasEnded()) return;
+    m_app.Frame()->OnCommand(nId);
+    Idle();
+}
+
+bool PlaySession::PressToolbarButton(UINT nId) {
+    if (HasEnded()) return true;
+    const int index = m_app.Frame()->ToolBar().CommandToIndex(nId);
+    if (index < 0) return false;
+    m_app.Frame()->OnToolbarButton(index);
+    Idle();
+    return true;
 }
 
 bool PlaySession::IsCommandEnabled(UINT nId) {
-    CCmdUI state(nId);
-    return m_view->OnUpdateCmdUI(nId, &state) && state.m_bEnabled;
+    return !HasEnded() && m_app.Frame()->IsCommandEnabled(nId);
+}
+
+void PlaySession::SetCyrillic(bool on) {
+    if (!HasEnded() && m_app.Frame()->IsCyrillicOn() != on) Command(ID_CYRLAT_TOGGLE);
+}
+
+void PlaySession::SetUnicode(bool on) {
+    if (!HasEnded() && m_app.Frame()->IsUnicodeOn() != on) Command(ID_ASCUNI_TOGGLE);
+}
+
+void PlaySession::FocusIn() {
+    Send(WM_SETFOCUS, 0, 0);
+    Idle();
+}
+
+void PlaySession::FocusOut() {
+    Send(WM_KILLFOCUS, 0, 0);
+}
+
+void PlaySession::Activate() {
+    if (HasEnded()) return;
+    m_app.Activate(true);
+    FocusIn();
+}
+
+void PlaySession::Deactivate() {
+    if (HasEnded()) return;
+    FocusOut();
+    m_app.Activate(false);
+}
+
+void PlaySession::Maximize() {
+    m_frameHost.ShowWindow(SW_SHOWMAXIMIZED);
+}
+
+void PlaySession::Restore() {
+    m_frameHost.ShowWindow(SW_SHOWNORMAL);
 }
 
 void PlaySession::SetSystemClipboard(const std::u16string& text) {
     ClipboardContents contents;
     contents.unicode = text;
-    m_host.Clipboard().SetContents(contents);
+    m_platform.Clipboard().SetContents(contents);
 }
 
-void PlaySession::SetCyrillic(bool on) {
-    m_view->SetModeMirrors(on, m_view->IsUnicode());
+void PlaySession::Resize(int nWidth, int nHeight) {
+    m_viewHost.Resize(nWidth, nHeight);
+    const RECT client = m_viewHost.GetClientRect();
+    Send(WM_SIZE, 0,
+         static_cast<LPARAM>((client.right & 0xFFFF) | ((client.bottom & 0xFFFF) << 16)));
+    Paint();
 }
 
-void PlaySession::SetUnicode(bool on) {
-    m_view->SetModeMirrors(m_view->IsCyrillic(), on);
+void PlaySession::Paint() {
+    Send(WM_PAINT, 0, 0);
+    Idle();
 }
 
-namespace {
-const char* Bool(bool b) {
-    return b ? "true" : "false";
+void PlaySession::Scroll(int nBar, UINT nCode, int nTrackPos) {
+    m_viewHost.SetScrollTrackPos(nBar, nTrackPos);
+    Send(nBar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, nCode, 0);
+    Idle();
 }
-}  // namespace
 
 std::string PlaySession::DumpJson() {
-    CQuorvelView& v = *m_view;
+    CQuorvelView* view = m_app.View();
     std::string out = "{\"lines\": [";
     bool first = true;
-    for (POSITION pos = v.Lines().GetHeadPosition(); pos;) {
-        if (!first) out += ", ";
-        first = false;
-        AppendJsonString(out, Cp1251ToUtf8(CStringList::GetNext(pos)));
+    if (view) {
+        for (POSITION pos = view->Lines().GetHeadPosition(); pos;) {
+            if (!first) out += ", ";
+            first = false;
+            AppendJsonString(out, Cp1251ToUtf8(CStringList::GetNext(pos)));
+        }
     }
-    const TextPos caret = v.Caret();
+    const TextPos caret = view ? view->Caret() : TextPos{};
     out +=
         "], \"caret\": [" + std::to_string(caret.nLine) + ", " + std::to_string(caret.nCol) + "]";
     out += ", \"selection\": ";
-    if (v.HasSelection()) {
-        const TextPos s = v.SelectionStart();
-        const TextPos e = v.SelectionEnd();
+    if (view && view->HasSelection()) {
+        const TextPos s = view->SelectionStart();
+        const TextPos e = view->SelectionEnd();
         out += "[" + std::to_string(s.nLine) + ", " + std::to_string(s.nCol) + ", " +
                std::to_string(e.nLine) + ", " + std::to_string(e.nCol) + "]";
     } else {
         out += "null";
     }
-    out += std::string(", \"caretAtStart\": ") + Bool(v.CaretAtStart());
-    out += std::string(", \"modified\": ") + Bool(v.IsModified());
-    out += ", \"undo\": " + std::to_string(v.UndoCount());
-    out += ", \"redo\": " + std::to_string(v.RedoCount());
-    out += ", \"title\": \"\", \"status\": [\"\", \"\", \"\"], \"clipboard\": ";
-    const ClipboardContents clipboard = m_host.Clipboard().GetContents();
+    out += std::string(", \"caretAtStart\": ") + Bool(view && view->CaretAtStart());
+    out += std::string(", \"modified\": ") + Bool(view && view->IsModified());
+    out += ", \"undo\": " + std::to_string(view ? view->UndoCount() : 0);
+    out += ", \"redo\": " + std::to_string(view ? view->RedoCount() : 0);
+    out += ", \"title\": ";
+    AppendJsonString(out, m_frameHost.GetWindowText());
+    out += ", \"status\": [";
+    first = true;
+    if (CMainFrame* frame = m_app.Frame()) {
+        for (const auto& pane : frame->StatusBar().Panes()) {
+            if (!first) out += ", ";
+            first = false;
+            AppendJsonString(out, pane.text);
+        }
+    }
+    out += "], \"clipboard\": ";
+    const ClipboardContents clipboard = m_platform.Clipboard().GetContents();
     if (clipboard.unicode) {
         AppendJsonString(out, Utf16ToUtf8(*clipboard.unicode));
     } else {
@@ -146,27 +241,71 @@ std::string PlaySession::DumpJson() {
     }
     out += ", \"messages\": [";
     first = true;
-    for (const auto& box : m_host.TakeMessageBoxes()) {
+    for (const auto& box : m_platform.TakeMessageBoxes()) {
         if (!first) out += ", ";
         first = false;
         AppendJsonString(out, box.text);
     }
     int drawn = 0;
-    for (const DrawOp& op : m_host.TakeDrawing())
+    for (const DrawOp& op : m_viewHost.TakeDrawing())
         drawn += op.kind == DrawOp::Kind::Text ? 1 : 0;
     out += "], \"drawn\": " + std::to_string(drawn);
-    out += ", \"topLine\": " + std::to_string(v.TopLine());
-    out += ", \"scrollX\": " + std::to_string(v.ScrollX());
+    out += ", \"topLine\": " + std::to_string(view ? view->TopLine() : 0);
+    out += ", \"scrollX\": " + std::to_string(view ? view->ScrollX() : 0);
     for (const int bar : {SB_VERT, SB_HORZ}) {
         out += bar == SB_VERT ? ", \"vbar\": " : ", \"hbar\": ";
-        if (!m_host.IsScrollBarShown(bar)) {
+        if (!m_viewHost.IsScrollBarShown(bar)) {
             out += "null";
             continue;
         }
-        const SCROLLINFO& info = m_host.ScrollInfo(bar);
+        const SCROLLINFO& info = m_viewHost.ScrollInfo(bar);
         out += "[" + std::to_string(info.nMin) + ", " + std::to_string(info.nMax) + ", " +
                std::to_string(info.nPage) + ", " + std::to_string(info.nPos) + "]";
     }
+    // The mode buttons: their picture (strip index) and whether they are pressed.
+    out += ", \"modeButtons\": [";
+    if (CMainFrame* frame = m_app.Frame()) {
+        const CToolBar& bar = frame->ToolBar();
+        first = true;
+        for (const UINT id : {ID_CYRLAT_BUTTON, ID_ASCUNI_BUTTON}) {
+            const int index = bar.CommandToIndex(id);
+            if (index < 0) continue;
+            if (!first) out += ", ";
+            first = false;
+            const CToolBar::Button& b = bar.GetButton(index);
+            out += "[" + std::to_string(b.iImage) + ", " + Bool(b.bChecked) + "]";
+        }
+    }
+    out += "], \"window\": ";
+    const WINDOWPLACEMENT placement = m_frameHost.GetWindowPlacement();
+    const RECT& r = placement.rcNormalPosition;
+    out += "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+           std::to_string(r.right - r.left) + ", " + std::to_string(r.bottom - r.top) + "]";
+    out += ", \"contextMenu\": ";
+    if (const auto* menu = m_viewHost.LastPopupMenu()) {
+        out += "{";
+        first = true;
+        for (const MenuItem& item : *menu) {
+            if (item.IsSeparator()) continue;
+            if (!first) out += ", ";
+            first = false;
+            AppendJsonString(out, item.text);
+            out += std::string(": ") + Bool(item.bEnabled);
+        }
+        out += "}";
+        m_viewHost.ForgetPopupMenu();
+    } else {
+        out += "null";
+    }
+    out += ", \"dialogs\": [";
+    first = true;
+    for (const auto& caption : m_platform.TakeModalDialogs()) {
+        if (!first) out += ", ";
+        first = false;
+        AppendJsonString(out, caption);
+    }
+    out += std::string("], \"cursor\": ") + std::to_string(m_viewHost.GetCursor());
+    out += std::string(", \"ended\": ") + Bool(HasEnded());
     out += "}";
     return out;
 }
@@ -174,17 +313,19 @@ std::string PlaySession::DumpJson() {
 std::string PlaySession::SettingsJson() const {
     std::string out = "{";
     bool first = true;
-    for (const auto& [key, value] : m_settings) {
-        if (!first) out += ", ";
-        first = false;
-        AppendJsonString(out, key);
-        out += ": ";
-        char* end = nullptr;
-        const long number = std::strtol(value.c_str(), &end, 10);
-        if (!value.empty() && end && *end == '\0') {
-            out += std::to_string(number);
-        } else {
-            AppendJsonString(out, value);
+    if (const auto* values = m_platform.Settings().Section(kSection)) {
+        for (const auto& [key, value] : *values) {
+            if (!first) out += ", ";
+            first = false;
+            AppendJsonString(out, key);
+            out += ": ";
+            char* end = nullptr;
+            const long number = std::strtol(value.c_str(), &end, 10);
+            if (!value.empty() && end && *end == '\0') {
+                out += std::to_string(number);
+            } else {
+                AppendJsonString(out, value);
+            }
         }
     }
     return out + "}";

@@ -1,11 +1,13 @@
-// PlaySession: the program on the headless backend, driven as a user would drive it.
+// PlaySession: the whole program on the headless backend, driven as a user would drive it.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "editor/quorvel_view.h"
+#include "app/quorvel_app.h"
+#include "platform/headless/headless_frame.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_window.h"
 #include "platform/keyboard.h"
 
@@ -13,7 +15,16 @@ class PlaySession {
   public:
     PlaySession(int nWidth, int nHeight);
 
-    // One key press and release with the modifier keys' own presses around it.
+    // Before the program starts: the desktop's size and the stored settings.
+    void SetDesktopSize(int nWidth, int nHeight);
+    void SetSetting(const std::string& key, const std::string& value);
+    // Starts the program with its command-line arguments; false when it ended at once.
+    bool Start(const std::vector<std::string>& args);
+    bool HasStarted() const { return m_bStarted; }
+    bool HasEnded() const { return m_app.HasEnded() || m_bStartFailed; }
+
+    // One key press and release with the modifier keys' own presses around it; accelerators
+    // first, as the frame translates them.
     void PressKey(const KeyPress& key);
     // A character no Latin keyboard has arrives as its character message alone.
     void SendCharacter(unsigned char byte);
@@ -21,42 +32,51 @@ class PlaySession {
     void Click(int x, int y, bool bShift);
     void DoubleClick(int x, int y, bool bShift);
     void Drag(int x1, int y1, int x2, int y2);
+    // The right button; nChoice is the context menu item then picked (0: the menu is dismissed).
+    void RightClick(int x, int y, UINT nChoice);
     void Command(UINT nId);
-    // What the command's update handler decides; a command without a handler is disabled.
+    // The toolbar button of a command pressed.
+    bool PressToolbarButton(UINT nId);
     bool IsCommandEnabled(UINT nId);
-    void FocusIn() { Send(WM_SETFOCUS, 0, 0); }
-    void FocusOut() { Send(WM_KILLFOCUS, 0, 0); }
-    // Puts Unicode text on the desktop clipboard, as another program copies it.
-    void SetSystemClipboard(const std::u16string& text);
 
     void SetCyrillic(bool on);
     void SetUnicode(bool on);
+    void FocusIn();
+    void FocusOut();
+    void Activate();
+    void Deactivate();
+    void Maximize();
+    void Restore();
+    // Puts Unicode text on the desktop clipboard, as another program copies it.
+    void SetSystemClipboard(const std::u16string& text);
     // The window gets a new size and the system's paint request that follows it.
     void Resize(int nWidth, int nHeight);
     // A paint request from the system (the window was uncovered, say).
-    void Paint() { Send(WM_PAINT, 0, 0); }
+    void Paint();
     // A scroll bar request: SB_LINEUP … SB_ENDSCROLL; thumb requests carry the track position.
     void Scroll(int nBar, UINT nCode, int nTrackPos);
 
-    // The stored settings of "Main Section".
-    std::map<std::string, std::string>& Settings() { return m_settings; }
-
-    // The state as one line of JSON; the message boxes it lists are those since the last dump.
+    // The state as one line of JSON; message boxes, draws and menus listed are those since the
+    // last dump.
     std::string DumpJson();
+    // "Main Section" of the stored settings as one line of JSON, numbers as numbers.
     std::string SettingsJson() const;
 
-    CQuorvelView& View() { return *m_view; }
-    HeadlessWindowHost& Host() { return m_host; }
+    CQuorvelView& View() { return *m_app.View(); }
+    HeadlessWindowHost& Host() { return m_viewHost; }
+    HeadlessPlatform& Desktop() { return m_platform; }
 
   private:
-    void Send(const WindowMessage& m) { m_view->SendMessage(m.message, m.wParam, m.lParam); }
-    void Send(UINT message, WPARAM wParam, LPARAM lParam) {
-        m_view->SendMessage(message, wParam, lParam);
-    }
-    void ModifierDown(UINT vk, bool alt);
+    void Send(UINT message, WPARAM wParam, LPARAM lParam);
+    void KeyDown(const KeyPress& key);
+    void KeyUp(UINT vk, bool alt);
     void MouseMove(int x, int y, WPARAM flags);
+    void Idle();
 
-    HeadlessWindowHost m_host;
-    std::unique_ptr<CQuorvelView> m_view;
-    std::map<std::string, std::string> m_settings;
+    HeadlessPlatform m_platform;
+    HeadlessFrameHost m_frameHost{m_platform};
+    HeadlessWindowHost m_viewHost;
+    CQuorvelApp m_app;
+    bool m_bStarted = false;
+    bool m_bStartFailed = false;
 };

@@ -13,6 +13,7 @@
 #include "platform/codepage.h"
 #include "platform/constants.h"
 #include "play_session.h"
+#include "resources/resource_ids.h"
 #include "us_keyboard.h"
 
 namespace {
@@ -36,6 +37,9 @@ const std::map<std::string, UINT>& CommandNames() {
         {"ID_EDIT_REDO", ID_EDIT_REDO},
         {"ID_APP_ABOUT", ID_APP_ABOUT},
         {"ID_APP_EXIT", ID_APP_EXIT},
+        {"ID_VIEW_TOOLBAR", ID_VIEW_TOOLBAR},
+        {"ID_NEXT_PANE", ID_NEXT_PANE},
+        {"ID_PREV_PANE", ID_PREV_PANE},
     };
     return names;
 }
@@ -59,21 +63,63 @@ std::vector<int> ParseInts(const std::string& rest, size_t count) {
     return values;
 }
 
+UINT CommandId(const std::string& name) {
+    const auto& names = CommandNames();
+    if (const auto it = names.find(name); it != names.end()) return it->second;
+    return static_cast<UINT>(ParseInt(name));
+}
+
 class Interpreter {
   public:
     Interpreter(std::ostream& out, const PlayOptions& options)
-        : m_out(out), m_session(options.nWidth, options.nHeight) {}
+        : m_out(out), m_options(options), m_session(options.nWidth, options.nHeight) {}
 
     void Run(const std::string& command, const std::string& rest) {
-        if (command == "setting") {
-            if (m_bStarted) throw ScriptError{"setting after the first other command"};
+        if (command == "setting" || command == "desktop") {
+            if (m_session.HasStarted()) throw ScriptError{command + " after the program started"};
+            if (command == "desktop") {
+                const auto p = ParseInts(rest, 2);
+                m_session.SetDesktopSize(p[0], p[1]);
+                return;
+            }
             const size_t space = rest.find(' ');
             if (rest.empty() || space == 0) throw ScriptError{"setting needs KEY VALUE"};
-            m_session.Settings()[rest.substr(0, space)] =
-                space == std::string::npos ? std::string() : rest.substr(space + 1);
+            m_session.SetSetting(rest.substr(0, space), space == std::string::npos
+                                                            ? std::string()
+                                                            : rest.substr(space + 1));
             return;
         }
-        m_bStarted = true;
+        if (!m_session.HasStarted()) m_session.Start(m_options.args);
+        if (command == "dump") {
+            m_out << m_session.DumpJson() << '\n';
+        } else if (command == "settings") {
+            m_out << m_session.SettingsJson() << '\n';
+        } else if (m_session.HasEnded()) {
+            throw ScriptError{"the program has ended: only dump and settings may follow"};
+        } else {
+            Act(command, rest);
+        }
+        if (m_session.Desktop().TakeUnansweredQuestion()) {
+            throw ScriptError{"a question was asked with no answer queued"};
+        }
+        if (m_session.Desktop().TakeUnansweredDialog()) {
+            throw ScriptError{"a file dialog came with no result queued"};
+        }
+    }
+
+    // Errors that only the end of the script shows.
+    void Finish() {
+        if (!m_session.HasStarted()) m_session.Start(m_options.args);
+        if (m_session.Desktop().QueuedAnswers() > 0) {
+            throw ScriptError{"an answer is still queued at the end of the script"};
+        }
+        if (m_session.Desktop().QueuedDialogResults() > 0) {
+            throw ScriptError{"a dialog result is still queued at the end of the script"};
+        }
+    }
+
+  private:
+    void Act(const std::string& command, const std::string& rest) {
         if (command == "mode") {
             Mode(rest);
         } else if (command == "key") {
@@ -91,8 +137,19 @@ class Interpreter {
         } else if (command == "drag") {
             const auto p = ParseInts(rest, 4);
             m_session.Drag(p[0], p[1], p[2], p[3]);
+        } else if (command == "rclick") {
+            std::istringstream in(rest);
+            std::string x;
+            std::string y;
+            std::string choice;
+            in >> x >> y >> choice;
+            m_session.RightClick(ParseInt(x), ParseInt(y), choice.empty() ? 0 : CommandId(choice));
         } else if (command == "command") {
             m_session.Command(CommandId(rest));
+        } else if (command == "button") {
+            if (!m_session.PressToolbarButton(CommandId(rest))) {
+                throw ScriptError{"no toolbar button for '" + rest + "'"};
+            }
         } else if (command == "menu") {
             m_out << (m_session.IsCommandEnabled(CommandId(rest)) ? "enabled" : "disabled") << '\n';
         } else if (command == "clipboard") {
@@ -103,11 +160,27 @@ class Interpreter {
             if (rest != "yes" && rest != "no" && rest != "cancel") {
                 throw ScriptError{"answer must be yes, no or cancel"};
             }
-            m_session.Host().QueueAnswer(rest == "yes" ? IDYES : rest == "no" ? IDNO : IDCANCEL);
+            m_session.Desktop().QueueAnswer(rest == "yes" ? IDYES : rest == "no" ? IDNO : IDCANCEL);
+        } else if (command == "dialog") {
+            if (rest.empty()) throw ScriptError{"dialog needs PATH or cancel"};
+            if (rest == "cancel" || rest.rfind("cancel ", 0) == 0) {
+                m_session.Desktop().QueueDialogResult(std::nullopt,
+                                                      rest.size() > 7 ? rest.substr(7) : "");
+            } else {
+                m_session.Desktop().QueueDialogResult(rest);
+            }
         } else if (command == "focus-in") {
             m_session.FocusIn();
         } else if (command == "focus-out") {
             m_session.FocusOut();
+        } else if (command == "activate") {
+            m_session.Activate();
+        } else if (command == "deactivate") {
+            m_session.Deactivate();
+        } else if (command == "maximize") {
+            m_session.Maximize();
+        } else if (command == "restore") {
+            m_session.Restore();
         } else if (command == "resize") {
             const auto p = ParseInts(rest, 2);
             m_session.Resize(p[0], p[1]);
@@ -115,26 +188,11 @@ class Interpreter {
             m_session.Paint();
         } else if (command == "vscroll" || command == "hscroll") {
             ScrollCommand(command == "vscroll" ? SB_VERT : SB_HORZ, rest);
-        } else if (command == "dump") {
-            m_out << m_session.DumpJson() << '\n';
-        } else if (command == "settings") {
-            m_out << m_session.SettingsJson() << '\n';
         } else {
             throw ScriptError{"unknown command '" + command + "'"};
         }
-        if (m_session.Host().TakeUnansweredQuestion()) {
-            throw ScriptError{"a question was asked with no answer queued"};
-        }
     }
 
-    // Errors that only the end of the script shows.
-    void Finish() {
-        if (m_session.Host().QueuedAnswers() > 0) {
-            throw ScriptError{"an answer is still queued at the end of the script"};
-        }
-    }
-
-  private:
     void Mode(const std::string& mode) {
         if (mode == "cyrillic" || mode == "latin") {
             m_session.SetCyrillic(mode == "cyrillic");
@@ -187,15 +245,9 @@ class Interpreter {
         m_session.Scroll(nBar, it->second, pos.empty() ? 0 : ParseInt(pos));
     }
 
-    static UINT CommandId(const std::string& name) {
-        const auto& names = CommandNames();
-        if (const auto it = names.find(name); it != names.end()) return it->second;
-        return static_cast<UINT>(ParseInt(name));
-    }
-
     std::ostream& m_out;
+    const PlayOptions& m_options;
     PlaySession m_session;
-    bool m_bStarted = false;
 };
 
 }  // namespace

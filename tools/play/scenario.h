@@ -2,10 +2,13 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 struct PlayOptions {
     int nWidth = 640;
     int nHeight = 400;
+    std::vector<std::string> args;  // the program's command line after its name
 };
 
 // Runs every command of the script, printing what `dump`, `settings` and `menu` ask for to out and

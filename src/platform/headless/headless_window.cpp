@@ -107,7 +107,17 @@ const CharWidths& DefaultProportionalWidths() {
 }
 
 HeadlessWindowHost::HeadlessWindowHost(int nWidth, int nHeight)
-    : m_nWidth(nWidth), m_nHeight(nHeight), m_widths(DefaultProportionalWidths()) {}
+    : m_nWidth(nWidth),
+      m_nHeight(nHeight),
+      m_widths(DefaultProportionalWidths()),
+      m_ownPlatform(std::make_unique<HeadlessPlatform>()),
+      m_pPlatform(m_ownPlatform.get()) {}
+
+HeadlessWindowHost::HeadlessWindowHost(int nWidth, int nHeight, HeadlessPlatform& platform)
+    : m_nWidth(nWidth),
+      m_nHeight(nHeight),
+      m_widths(DefaultProportionalWidths()),
+      m_pPlatform(&platform) {}
 
 RECT HeadlessWindowHost::GetClientRect() const {
     return RECT{0, 0, m_nWidth, m_nHeight};
@@ -125,19 +135,6 @@ std::unique_ptr<CDC> HeadlessWindowHost::GetClientDC() {
 void HeadlessWindowHost::Resize(int nWidth, int nHeight) {
     m_nWidth = nWidth;
     m_nHeight = nHeight;
-}
-
-int HeadlessWindowHost::MessageBox(const CString& text, const CString& caption, UINT nType) {
-    m_messageBoxes.push_back({text, caption, nType});
-    const UINT buttons = nType & 0x0F;
-    if (buttons == MB_OK) return IDOK;
-    if (m_answers.empty()) {
-        m_bUnanswered = true;
-        return buttons == MB_YESNOCANCEL ? IDCANCEL : IDNO;
-    }
-    const int answer = m_answers.front();
-    m_answers.pop_front();
-    return answer;
 }
 
 void HeadlessWindowHost::CreateCaret(int nWidth, int nHeight) {
@@ -183,4 +180,15 @@ void HeadlessWindowHost::SetScrollInfo(int nBar, const SCROLLINFO& info, bool) {
     const int maxPos = bar.nMax - static_cast<int>(bar.nPage > 0 ? bar.nPage - 1 : 0);
     if (bar.nPos > maxPos) bar.nPos = maxPos;
     if (bar.nPos < bar.nMin) bar.nPos = bar.nMin;
+}
+
+UINT HeadlessWindowHost::TrackPopupMenu(const std::vector<MenuItem>& items, POINT screen) {
+    m_lastPopup = items;
+    m_popupAt = screen;
+    m_bPopupShown = true;
+    const UINT choice = std::exchange(m_nMenuChoice, 0);
+    for (const MenuItem& item : items) {
+        if (choice != 0 && item.nId == choice) return item.bEnabled ? choice : 0;
+    }
+    return 0;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/headless/headless_platform.h"
 #include "platform/window_host.h"
 
 // Advances in pixels of each of the 256 bytes.
@@ -14,16 +15,6 @@ using CharWidths = std::array<int, 256>;
 
 // A plausible proportional font, close to the editor's face at its 16-pixel row height.
 const CharWidths& DefaultProportionalWidths();
-
-// A desktop clipboard in memory.
-class HeadlessClipboard : public ISystemClipboard {
-  public:
-    void SetContents(const ClipboardContents& contents) override { m_contents = contents; }
-    ClipboardContents GetContents() const override { return m_contents; }
-
-  private:
-    ClipboardContents m_contents;
-};
 
 // One thing a device context of the window drew.
 struct DrawOp {
@@ -50,23 +41,18 @@ struct CaretState {
 // Scroll bars are this thick, in pixels.
 constexpr int kHeadlessScrollBarThickness = 16;
 
-// A message box as it was shown.
-struct ShownMessageBox {
-    CString text;
-    CString caption;
-    UINT nType = 0;
-};
-
 class HeadlessWindowHost : public IWindowHost {
   public:
+    // A window on a desktop of its own, or on a desktop that other windows share.
     HeadlessWindowHost(int nWidth, int nHeight);
+    HeadlessWindowHost(int nWidth, int nHeight, HeadlessPlatform& platform);
 
     RECT GetClientRect() const override;
     void SetCursor(int nCursorId) override;
     std::unique_ptr<CDC> GetClientDC() override;
-    // A box with only OK answers itself; a question takes the next queued answer.
-    int MessageBox(const CString& text, const CString& caption, UINT nType) override;
-    ISystemClipboard& Clipboard() override { return m_clipboard; }
+    IPlatform& Platform() override { return *m_pPlatform; }
+    HeadlessPlatform& Desktop() { return *m_pPlatform; }
+    ISystemClipboard& Clipboard() { return m_pPlatform->Clipboard(); }
     void CreateCaret(int nWidth, int nHeight) override;
     void SetCaretPos(int x, int y) override;
     void ShowCaret() override;
@@ -75,6 +61,24 @@ class HeadlessWindowHost : public IWindowHost {
     void ShowScrollBar(int nBar, bool bShow) override;
     void GetScrollInfo(int nBar, SCROLLINFO* pInfo) const override;
     void SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw) override;
+
+    POINT GetCursorPos() const override { return m_cursorPos; }
+    UINT TrackPopupMenu(const std::vector<MenuItem>& items, POINT screen) override;
+
+    // Where the window's client area lies on the screen, and where the pointer is.
+    void SetScreenOrigin(POINT origin) { m_origin = origin; }
+    POINT ScreenOrigin() const { return m_origin; }
+    void MovePointer(POINT client) {
+        m_cursorPos = POINT{m_origin.x + client.x, m_origin.y + client.y};
+    }
+    // The item the user will pick in the next popup menu (0: dismiss it).
+    void QueueMenuChoice(UINT nId) { m_nMenuChoice = nId; }
+    // The last popup menu shown, with its item states and its screen position, if any.
+    const std::vector<MenuItem>* LastPopupMenu() const {
+        return m_bPopupShown ? &m_lastPopup : nullptr;
+    }
+    POINT LastPopupPosition() const { return m_popupAt; }
+    void ForgetPopupMenu() { m_bPopupShown = false; }
 
     const CaretState& Caret() const { return m_caret; }
     bool IsScrollBarShown(int nBar) const { return m_barShown[nBar == SB_VERT ? 1 : 0]; }
@@ -98,25 +102,27 @@ class HeadlessWindowHost : public IWindowHost {
     int GetCursor() const { return m_cursors.empty() ? 0 : m_cursors.back(); }
     const std::vector<int>& GetCursorHistory() const { return m_cursors; }
 
-    // Answers for the questions to come (IDYES, IDNO, IDCANCEL), in order.
-    void QueueAnswer(int nAnswer) { m_answers.push_back(nAnswer); }
-    size_t QueuedAnswers() const { return m_answers.size(); }
-    // The boxes shown since the last call.
-    std::vector<ShownMessageBox> TakeMessageBoxes() { return std::exchange(m_messageBoxes, {}); }
-    // Whether a question came that had no queued answer (it was answered Cancel, or No).
-    bool TakeUnansweredQuestion() { return std::exchange(m_bUnanswered, false); }
+    // The desktop's scripted answers and the message boxes it showed.
+    void QueueAnswer(int nAnswer) { m_pPlatform->QueueAnswer(nAnswer); }
+    size_t QueuedAnswers() const { return m_pPlatform->QueuedAnswers(); }
+    std::vector<ShownMessageBox> TakeMessageBoxes() { return m_pPlatform->TakeMessageBoxes(); }
+    bool TakeUnansweredQuestion() { return m_pPlatform->TakeUnansweredQuestion(); }
 
   private:
     int m_nWidth;
     int m_nHeight;
     CharWidths m_widths;
     std::vector<int> m_cursors;
-    HeadlessClipboard m_clipboard;
-    std::deque<int> m_answers;
-    std::vector<ShownMessageBox> m_messageBoxes;
-    bool m_bUnanswered = false;
+    std::unique_ptr<HeadlessPlatform> m_ownPlatform;
+    HeadlessPlatform* m_pPlatform;
     CaretState m_caret;
     bool m_barShown[2] = {false, false};
     SCROLLINFO m_barInfo[2];
     std::vector<DrawOp> m_drawing;
+    POINT m_origin;
+    POINT m_cursorPos;
+    UINT m_nMenuChoice = 0;
+    std::vector<MenuItem> m_lastPopup;
+    POINT m_popupAt;
+    bool m_bPopupShown = false;
 };

@@ -1,0 +1,73 @@
+// CMainFrame: the top-level window with the toolbar and status bar; it owns the two modes.
+#pragma once
+
+#include "editor/quorvel_view.h"
+#include "editor/view_frame.h"
+#include "platform/bars.h"
+#include "platform/cmd_ui.h"
+#include "platform/frame_host.h"
+#include "platform/keyboard.h"
+
+class CQuorvelApp;
+
+class CMainFrame : public IViewFrame {
+  public:
+    CMainFrame(IFrameHost& host, CQuorvelApp& app);
+
+    // Builds the toolbar and the status bar: 0, or -1 when the frame cannot be created.
+    int OnCreate();
+    void SetView(CQuorvelView* pView) { m_pView = pView; }
+
+    // IViewFrame.
+    void ToggleCyrillic() override;
+    void ToggleUnicode() override;
+    bool IsCyrillicOn() const override { return m_bCyrFlag; }
+    bool IsUnicodeOn() const override { return m_bUniFlag; }
+    void ShowStatus(int nCol, int nLine) override;
+    void SetTitle(const std::string& title) override { m_host.SetWindowText(title); }
+    void Close() override { OnClose(); }
+
+    void SetButtonLook(int nIndex, int nStyle, int nImage);
+    // WM_ACTIVATEAPP: the settings are read at every activation and written at every deactivation.
+    void OnActivateApp(bool bActive);
+    void OnUpdateToggleCyrillic(CCmdUI* pCmdUI);
+    void OnUpdateToggleUnicode(CCmdUI* pCmdUI);
+    // The close box, Alt+F4 and Exit.
+    virtual void OnClose();
+    virtual ~CMainFrame() = default;
+
+    // Commands from the menu, the toolbar and the accelerators: routed to the view, then the
+    // frame, then the application, and never run while their update handler disables them.
+    void OnCommand(UINT nId);
+    bool IsCommandEnabled(UINT nId);
+    // A toolbar button pressed: a check button changes its own check state first.
+    void OnToolbarButton(int nIndex);
+    // After every message: the toolbar buttons follow their update handlers.
+    void OnIdle();
+
+    // Keys reach the accelerators first; the others become the view's key messages.
+    void OnKeyDown(const KeyPress& key);
+    void OnKeyUp(UINT vk, bool alt);
+
+    const CToolBar& ToolBar() const { return m_wndToolBar; }
+    const CStatusBar& StatusBar() const { return m_wndStatusBar; }
+    bool IsClosed() const { return m_bClosed; }
+
+  private:
+    bool OnFrameCommand(UINT nId);
+    bool OnFrameUpdate(UINT nId, CCmdUI* pCmdUI);
+    void BarsChanged() { m_host.BarsChanged(m_wndToolBar, m_wndStatusBar); }
+
+    // The frame's state, in its documented order.
+    bool m_bUniFlagChanged = false;
+    bool m_bCyrFlagChanged = false;
+    bool m_bCyrFlag = false;
+    bool m_bUniFlag = false;
+    CToolBar m_wndToolBar;
+    CStatusBar m_wndStatusBar;
+
+    IFrameHost& m_host;
+    CQuorvelApp& m_app;
+    CQuorvelView* m_pView = nullptr;
+    bool m_bClosed = false;
+};

@@ -1,0 +1,60 @@
+// Application start-up and the application's own command.
+#include "app/quorvel_app.h"
+
+#include "app/about_dlg.h"
+
+bool CQuorvelApp::InitInstance(IFrameHost& frameHost, IWindowHost& viewHost,
+                               const std::vector<std::string>& args) {
+    m_pFrameHost = &frameHost;
+    // The single-document template: document, frame, view.
+    m_pDoc = std::make_unique<CQuorvelDoc>();
+    if (!m_pDoc->OnNewDocument()) return false;
+    m_pFrame = std::make_unique<CMainFrame>(frameHost, *this);
+    if (m_pFrame->OnCreate() != 0) return false;
+    m_pView = std::make_unique<CQuorvelView>();
+    m_pView->AttachHost(&viewHost);
+    m_pView->SetFrame(m_pFrame.get());
+    m_pFrame->SetView(m_pView.get());
+
+    // Showing the frame activates the program, and the view gets the focus and paints.
+    frameHost.ShowWindow(SW_SHOW);
+    Activate(true);
+    m_pView->SendMessage(WM_SETFOCUS);
+    m_pView->SendMessage(WM_PAINT);
+    m_pFrame->OnIdle();
+
+    // A file named on the command line is opened as Open opens it, in the stored mode; one that
+    // cannot be read is reported and the program ends.
+    if (!args.empty() && !args.front().empty()) {
+        if (!m_pView->OpenFileFromCommandLine(args.front())) return false;
+        m_pFrame->OnIdle();
+    }
+    return true;
+}
+
+bool CQuorvelApp::HasCommandHandler(UINT nId) const {
+    return nId == ID_APP_ABOUT;
+}
+
+bool CQuorvelApp::OnCmdMsg(UINT nId) {
+    if (nId != ID_APP_ABOUT) return false;
+    OnAppAbout();
+    return true;
+}
+
+void CQuorvelApp::OnAppAbout() {
+    CAboutDlg dialog(m_pFrameHost->Platform());
+    dialog.DoModal();
+}
+
+void CQuorvelApp::Activate(bool bActive) {
+    if (m_bEnded || bActive == m_bActive) return;
+    m_bActive = bActive;
+    m_pFrame->OnActivateApp(bActive);
+}
+
+void CQuorvelApp::OnFrameClosed() {
+    // Losing the activation on the way out stores the modes and the window rectangle.
+    Activate(false);
+    m_bEnded = true;
+}

@@ -1,0 +1,50 @@
+// CQuorvelApp: the one application object; it starts the document, the frame and the view.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_frame.h"
+#include "app/quorvel_doc.h"
+#include "editor/quorvel_view.h"
+#include "platform/frame_host.h"
+#include "platform/window_host.h"
+
+class CQuorvelApp {
+  public:
+    CQuorvelApp() = default;
+    CQuorvelApp(const CQuorvelApp&) = delete;
+    CQuorvelApp& operator=(const CQuorvelApp&) = delete;
+
+    // Start-up: the document, the frame with its bars, the view in it; activation loads the
+    // settings. args are the command-line arguments after the program's name; a file named
+    // there is opened as Open opens it. false: the program ends at once.
+    bool InitInstance(IFrameHost& frameHost, IWindowHost& viewHost,
+                      const std::vector<std::string>& args);
+
+    // Commands that reach the application: About.
+    bool OnCmdMsg(UINT nId);
+    bool HasCommandHandler(UINT nId) const;
+    void OnAppAbout();
+
+    // The frame closed: the program is deactivated on its way out, then ends.
+    void OnFrameClosed();
+    // The application gains or loses the activation (WM_ACTIVATEAPP).
+    void Activate(bool bActive);
+
+    bool HasEnded() const { return m_bEnded; }
+    CMainFrame* Frame() { return m_pFrame.get(); }
+    CQuorvelView* View() { return m_pView.get(); }
+
+    // The registry location of the settings: the key, then the application's title.
+    static constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
+
+  private:
+    IFrameHost* m_pFrameHost = nullptr;
+    std::unique_ptr<CQuorvelDoc> m_pDoc;
+    std::unique_ptr<CMainFrame> m_pFrame;
+    std::unique_ptr<CQuorvelView> m_pView;
+    bool m_bActive = false;
+    bool m_bEnded = false;
+};

@@ -1,0 +1,147 @@
+// File commands: New, Open, Save, Save As, Exit, the save question and the closing of the view.
+#include "editor/quorvel_view.h"
+#include "platform/file_dialog.h"
+#include "textfile/text_format.h"
+
+namespace {
+constexpr const char* kSection = "Main Section";
+constexpr const char* kSaveDirKey = "SaveDir";
+constexpr const char* kFilter = "Text Documents (*.txt)|*.txt|All Files (*.*)|*.*|";
+constexpr UINT kDialogFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string CQuorvelView::ReadSaveDir() const {
+    return Platform().Profile().GetProfileString(kSection, kSaveDirKey, "");
+}
+
+void CQuorvelView::WriteSaveDir(const std::string& dir) {
+    Platform().Profile().WriteProfileString(kSection, kSaveDirKey, dir);
+}
+
+bool CQuorvelView::AskSaveChanges(bool bCanCancel) {
+    if (!m_bModified) return true;
+    const int answer = MessageBox("Do you want to save changes in the current text ?\n", "Vestrum",
+                                  (bCanCancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONEXCLAMATION);
+    if (answer == IDCANCEL) return false;
+    if (answer == IDNO) return true;
+    // Yes: the text may go only once it is saved; a cancelled or failed save keeps it.
+    return SaveText();
+}
+
+void CQuorvelView::OnFileNew() {
+    if (!AskSaveChanges(true)) return;
+    ResetText(nullptr);
+    ClearUndo();
+    WidthCacheReset();
+    m_hClipData = 0;
+    m_strPath.clear();
+    m_strFullPath.clear();
+    UpdateTitle();
+    RefreshView(true, true);
+}
+
+void CQuorvelView::LoadReadText(const CString& text, const std::string& path) {
+    CStringList lines;
+    SplitTextToLines(text, lines);
+    ResetText(&lines);
+    m_hClipData = 0;
+    m_strPath.clear();
+    UpdateTitle();
+    ShowCursorNow(IDC_IBEAM);
+    WidthCacheReset();
+    m_bExtentChanged = true;
+    RefreshView(true, false);
+    m_strPath = FileNameOf(path);
+    m_strFullPath = path;
+    UpdateTitle();
+    ClearUndo();
+}
+
+void CQuorvelView::OnFileOpen() {
+    if (!AskSaveChanges(true)) return;
+    // The dialog starts in the folder of the last file dialog.
+    CFileDialog dialog(Platform().FileDialogs(), true, "", kDialogFlags, kFilter);
+    dialog.SetInitialFolder(ReadSaveDir());
+    m_bCtrl = false;
+    const int result = dialog.DoModal();
+    if (result == IDOK) {
+        const std::string path = dialog.GetPathName();
+        CString text;
+        const ReadResult r = ReadTextFile(path, text);
+        if (r == ReadOk) {
+            LoadReadText(text, path);
+        } else if (r == ReadDeclined) {
+            ShowCursorNow(IDC_IBEAM);
+            WidthCacheReset();
+            m_bExtentChanged = true;
+            RefreshView(true, false);
+        }
+    }
+    if (!dialog.GetFolderPath().empty()) WriteSaveDir(dialog.GetFolderPath());
+}
+
+bool CQuorvelView::OpenFileFromCommandLine(const std::string& path) {
+    CString text;
+    const ReadResult r = ReadTextFile(path, text);
+    if (r == ReadFailed) return false;
+    if (r == ReadOk) {
+        LoadReadText(text, path);
+    } else {
+        ShowCursorNow(IDC_IBEAM);
+        RefreshView(true, false);
+    }
+    return true;
+}
+
+void CQuorvelView::OnFileSave() {
+    SaveText();
+}
+
+void CQuorvelView::OnFileSaveAs() {
+    SaveTextAs();
+}
+
+bool CQuorvelView::SaveText() {
+    if (m_strFullPath.empty()) return SaveTextAs();
+    // The file's own folder: the folder of the last dialog may have changed since it was opened.
+    return WriteTextFile(m_strFullPath);
+}
+
+bool CQuorvelView::SaveTextAs() {
+    CFileDialog dialog(Platform().FileDialogs(), false, m_strPath, kDialogFlags, kFilter);
+    dialog.SetInitialFolder(ReadSaveDir());
+    m_bCtrl = false;
+    bool bWritten = false;
+    if (dialog.DoModal() == IDOK) {
+        const std::string path = dialog.GetPathName();
+        bWritten = WriteTextFile(path);
+        // The new name is taken even when the file could not be written; the text stays modified.
+        m_strPath = FileNameOf(path);
+        m_strFullPath = path;
+        UpdateTitle();
+    }
+    if (!dialog.GetFolderPath().empty()) WriteSaveDir(dialog.GetFolderPath());
+    return bWritten;
+}
+
+void CQuorvelView::OnAppExit() {
+    if (m_pFrame) m_pFrame->Close();
+}
+
+bool CQuorvelView::OnClose() {
+    // The close cannot be cancelled any more: Yes or No only. A Yes whose save did not happen
+    // keeps the text and the window.
+    if (!AskSaveChanges(false)) return false;
+    ClearUndo();
+    WidthCacheReset();
+    m_lines.RemoveAll();
+    m_posCur = nullptr;
+    Default();
+    return true;
+}

@@ -1,0 +1,42 @@
+// IFrameHost: what the main frame asks of its top-level window.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/bars.h"
+#include "platform/menu.h"
+#include "platform/platform.h"
+#include "platform/types.h"
+
+constexpr UINT SW_HIDE = 0;
+constexpr UINT SW_SHOWNORMAL = 1;
+constexpr UINT SW_SHOWMINIMIZED = 2;
+constexpr UINT SW_SHOWMAXIMIZED = 3;
+constexpr UINT SW_SHOW = 5;
+
+struct WINDOWPLACEMENT {
+    UINT showCmd = SW_SHOWNORMAL;
+    RECT rcNormalPosition;  // the restored rectangle, also while maximized or minimized
+};
+
+class IFrameHost {
+  public:
+    IFrameHost() = default;
+    IFrameHost(const IFrameHost&) = delete;
+    IFrameHost& operator=(const IFrameHost&) = delete;
+    virtual ~IFrameHost() = default;
+
+    virtual IPlatform& Platform() = 0;
+    virtual void SetWindowText(const std::string& title) = 0;
+    virtual std::string GetWindowText() const = 0;
+    virtual WINDOWPLACEMENT GetWindowPlacement() const = 0;
+    // Moves and sizes the window in its normal state and shows it.
+    virtual void SetWindowPos(int x, int y, int cx, int cy) = 0;
+    virtual void ShowWindow(UINT nCmdShow) = 0;
+    // The frame's menu, toolbar or status bar changed: show them as they are now.
+    virtual void BarsChanged(const CToolBar& toolBar, const CStatusBar& statusBar) = 0;
+    // The frame is gone; the program ends.
+    virtual void DestroyWindow() = 0;
+};

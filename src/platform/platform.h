@@ -1,0 +1,26 @@
+// IPlatform: the desktop services every window of the program shares.
+#pragma once
+
+#include "platform/clipboard.h"
+#include "platform/dialog_template.h"
+#include "platform/file_dialog.h"
+#include "platform/profile.h"
+#include "platform/types.h"
+
+class IPlatform {
+  public:
+    IPlatform() = default;
+    IPlatform(const IPlatform&) = delete;
+    IPlatform& operator=(const IPlatform&) = delete;
+    virtual ~IPlatform() = default;
+
+    virtual ISystemClipboard& Clipboard() = 0;
+    virtual IProfile& Profile() = 0;
+    virtual IFileDialogs& FileDialogs() = 0;
+    // A modal message box (texts in UTF-8); returns the button pressed (IDOK, IDYES, …).
+    virtual int MessageBox(const std::string& text, const std::string& caption, UINT nType) = 0;
+    // Runs a dialog that has nothing but static content and OK (the About box); returns IDOK.
+    virtual int DoModal(const DialogTemplate& dialog) = 0;
+    // The desktop's work area, in screen pixels.
+    virtual RECT DesktopRect() const = 0;
+};

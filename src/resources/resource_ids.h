@@ -1,0 +1,34 @@
+// Resource and command ids of the program's own resources.
+#pragma once
+
+#include "platform/types.h"
+
+// Resource 128: the main menu, the accelerators, the toolbar and its image strip, the icon and
+// the document template string.
+constexpr UINT IDR_MAINFRAME = 128;
+constexpr UINT IDR_CONTEXT_MENU = 131;
+constexpr UINT IDD_ABOUTBOX = 100;
+constexpr UINT IDD_FIND = 132;
+constexpr UINT IDD_HELP = 137;
+
+// The program's own commands.
+constexpr UINT ID_CYRLAT_BUTTON = 32771;  // toolbar check button
+constexpr UINT ID_ASCUNI_BUTTON = 32772;  // toolbar check button
+constexpr UINT ID_PLACEHOLDER_LATIN = 32773;
+constexpr UINT ID_PLACEHOLDER_ASCII = 32774;
+constexpr UINT ID_CYRLAT_TOGGLE = 32781;  // menu item and Alt+C
+constexpr UINT ID_ASCUNI_TOGGLE = 32782;  // menu item and Alt+U
+constexpr UINT ID_SHOW_HELP = 32786;
+
+// Status bar indicators.
+constexpr UINT ID_INDICATOR_POSITION = 61204;
+constexpr UINT ID_INDICATOR_CYRILLIC = 61205;
+constexpr UINT ID_INDICATOR_UNICODE = 61206;
+
+// Strings.
+constexpr UINT AFX_IDS_APP_TITLE = 57344;
+constexpr UINT AFX_IDS_IDLEMESSAGE = 57345;
+
+// The frame's child windows.
+constexpr UINT AFX_IDW_TOOLBAR = 59392;
+constexpr UINT AFX_IDW_STATUS_BAR = 59393;
