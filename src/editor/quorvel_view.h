@@ -183,6 +183,7 @@ class CQuorvelView : public CWnd {
     // Undo journal.
     bool UndoStep();
     bool RedoStep();
+    void CollapseStaleSelection();
     void RecordInsertedText(const CString& text, int nStartCol, int nStartLine, int nEndCol,
                             int nEndLine, bool bChained);
     void ClearUndo();

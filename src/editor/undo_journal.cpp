@@ -172,6 +172,7 @@ bool CQuorvelView::UndoStep() {
         default:
             break;
     }
+    CollapseStaleSelection();
     m_bModified = true;
     ShowCursorNow(IDC_IBEAM);
     return r.m_bChained;
@@ -225,9 +226,19 @@ bool CQuorvelView::RedoStep() {
         default:
             break;
     }
+    CollapseStaleSelection();
     m_bModified = true;
     ShowCursorNow(IDC_IBEAM);
     return bPartner;
+}
+
+void CQuorvelView::CollapseStaleSelection() {
+    // A step that cleared the selection and then split a line refreshes without a selection
+    // update; the ends must not stay where the old selection was, or a Shift move would extend
+    // from there.
+    if (m_bHasSel) return;
+    m_selStart = m_selEnd = TextPos{m_nCol, m_nLine};
+    m_bCaretAtStart = true;
 }
 
 void CQuorvelView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
