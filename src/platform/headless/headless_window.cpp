@@ -120,7 +120,10 @@ HeadlessWindowHost::HeadlessWindowHost(int nWidth, int nHeight, HeadlessPlatform
       m_pPlatform(&platform) {}
 
 RECT HeadlessWindowHost::GetClientRect() const {
-    return RECT{0, 0, m_nWidth, m_nHeight};
+    // Shown scroll bars take their thickness from the client area, as on the platform.
+    const int right = m_nWidth - (m_barShown[1] ? kHeadlessScrollBarThickness : 0);
+    const int bottom = m_nHeight - (m_barShown[0] ? kHeadlessScrollBarThickness : 0);
+    return RECT{0, 0, right < 0 ? 0 : right, bottom < 0 ? 0 : bottom};
 }
 
 void HeadlessWindowHost::SetCursor(int nCursorId) {
