@@ -1,0 +1,73 @@
+// QtDC: measuring by the advance table and drawing each glyph at the position the table gives.
+#include "platform/qt/qt_dc.h"
+
+#include <utility>
+
+namespace {
+const LOGFONT& DefaultLogFont() {
+    static const LOGFONT lf = [] {
+        LOGFONT f;
+        f.lfHeight = 16;
+        f.lfWeight = 400;
+        f.lfFaceName = "Verdana";
+        return f;
+    }();
+    return lf;
+}
+}  // namespace
+
+QColor ColorOf(COLORREF color) {
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+QtDC::QtDC(QtFontCache& fonts, QImage& image, std::function<void(const QRect&)> changed)
+    : m_fonts(fonts), m_image(image), m_changed(std::move(changed)) {}
+
+const CFont* QtDC::SelectObject(const CFont* pFont) { return std::exchange(m_pFont, pFont); }
+
+const QtFontFace& QtDC::Face() const {
+    return m_fonts.Realise(m_pFont && m_pFont->IsCreated() ? m_pFont->GetLogFont()
+                                                           : DefaultLogFont());
+}
+
+int QtDC::GetTextExtent(const char* s, int n) const {
+    const QtFontFace& face = Face();
+    int width = 0;
+    for (int i = 0; i < n; ++i) width += face.advances[static_cast<unsigned char>(s[i])];
+    return width;
+}
+
+void QtDC::TextOut(int x, int y, const char* s, int n) {
+    const QtFontFace& face = Face();
+    const int width = GetTextExtent(s, n);
+    const QRect cell(x, y, width, face.cellHeight);
+    // A painter per drawing: several device contexts of one window may be open at once.
+    QPainter painter(&m_image);
+    if (m_nBkMode == OPAQUE) painter.fillRect(cell, ColorOf(m_backColor));
+    painter.setFont(face.font);
+    painter.setPen(ColorOf(m_textColor));
+    // Each glyph at the sum of the advances before it, exactly where measuring puts it.
+    int at = x;
+    for (int i = 0; i < n; ++i) {
+        const auto byte = static_cast<unsigned char>(s[i]);
+        if (byte != ' ') {
+            painter.drawText(QPoint(at, y + face.ascent), QString(DisplayCharacter(byte)));
+        }
+        at += face.advances[byte];
+    }
+    if (m_changed) m_changed(cell);
+}
+
+void QtDC::FillSolidRect(const RECT& rect, COLORREF color) {
+    m_backColor = color;
+    const QRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    if (area.isEmpty()) return;
+    QPainter painter(&m_image);
+    painter.fillRect(area, ColorOf(color));
+    if (m_changed) m_changed(area);
+}
+
+COLORREF QtDC::SetTextColor(COLORREF color) { return std::exchange(m_textColor, color); }
+COLORREF QtDC::SetBkColor(COLORREF color) { return std::exchange(m_backColor, color); }
+int QtDC::SetBkMode(int nMode) { return std::exchange(m_nBkMode, nMode); }

@@ -1,0 +1,202 @@
+// The frame's window on Qt: menus and toolbar reach the frame's commands; bars show its state.
+#include "platform/qt/qt_frame_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "app/main_frame.h"
+#include "platform/qt/qt_platform.h"
+#include "resources/art/toolbar_strip.xpm"
+
+namespace {
+constexpr int kButtonSize = 20;
+constexpr int kStripImages = 13;
+}  // namespace
+
+QtFrameWindow::QtFrameWindow(QtPlatform& platform, const std::vector<MenuItem>& menu,
+                             const std::vector<std::string>& tooltips)
+    : m_platform(platform), m_tooltips(tooltips) {
+    for (const MenuItem& popup : menu) {
+        QMenu* sub = menuBar()->addMenu(QString::fromStdString(popup.text));
+        BuildMenu(sub, popup.popup);
+    }
+    m_toolBar = addToolBar("Toolbar");
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setIconSize(QSize(kButtonSize, kButtonSize));
+    m_toolBar->toggleViewAction()->setVisible(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void QtFrameWindow::SetTargets(CMainFrame* pFrame, std::function<void()> afterInput) {
+    m_pFrame = pFrame;
+    m_afterInput = std::move(afterInput);
+}
+
+QMenu* QtFrameWindow::BuildMenu(QMenu* menu, const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+        if (item.IsSeparator()) {
+            menu->addSeparator();
+        } else if (item.IsPopup()) {
+            BuildMenu(menu->addMenu(QString::fromStdString(item.text)), item.popup);
+        } else {
+            // The text after the tab is the shortcut shown at the right; the keys themselves are
+            // the frame's accelerators, so the action has no shortcut of its own.
+            QAction* action = menu->addAction(QString::fromStdString(item.text));
+            const UINT id = item.nId;
+            action->setData(id);
+            if (id == ID_VIEW_TOOLBAR) action->setCheckable(true);
+            connect(action, &QAction::triggered, this, [this, id] {
+                if (m_pFrame) m_pFrame->OnCommand(id);
+                if (m_afterInput) m_afterInput();
+            });
+        }
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenuStates(menu); });
+    return menu;
+}
+
+void QtFrameWindow::UpdateMenuStates(QMenu* menu) {
+    if (!m_pFrame) return;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || action->menu()) continue;
+        const UINT id = action->data().toUInt();
+        action->setEnabled(m_pFrame->IsCommandEnabled(id));
+        if (id == ID_VIEW_TOOLBAR) action->setChecked(m_toolBar->isVisible());
+    }
+}
+
+IPlatform& QtFrameWindow::Platform() { return m_platform; }
+
+void QtFrameWindow::SetWindowText(const std::string& title) {
+    setWindowTitle(QString::fromStdString(title));
+}
+
+std::string QtFrameWindow::GetWindowText() const { return windowTitle().toStdString(); }
+
+WINDOWPLACEMENT QtFrameWindow::GetWindowPlacement() const {
+    WINDOWPLACEMENT placement;
+    placement.showCmd = isMinimized() ? SW_SHOWMINIMIZED
+                        : isMaximized() ? SW_SHOWMAXIMIZED
+                                        : SW_SHOWNORMAL;
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : frameGeometry();
+    placement.rcNormalPosition =
+        RECT{normal.left(), normal.top(), normal.left() + normal.width(), normal.top() + normal.height()};
+    return placement;
+}
+
+void QtFrameWindow::SetWindowPos(int x, int y, int cx, int cy) {
+    // The rectangle is the outer frame's, as the settings store it; the window manager adds
+    // its border around the client geometry.
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const int extraW = frame.width() - inner.width();
+    const int extraH = frame.height() - inner.height();
+    move(x, y);
+    resize(std::max(1, cx - extraW), std::max(1, cy - extraH));
+    show();
+}
+
+void QtFrameWindow::ShowWindow(UINT nCmdShow) {
+    switch (nCmdShow) {
+        case SW_HIDE:
+            hide();
+            break;
+        case SW_SHOWMAXIMIZED:
+            showMaximized();
+            break;
+        case SW_SHOWMINIMIZED:
+            showMinimized();
+            break;
+        default:
+            show();
+            break;
+    }
+}
+
+QToolButton* QtFrameWindow::ToolButton(int nIndex) const {
+    return nIndex >= 0 && nIndex < static_cast<int>(m_buttons.size())
+               ? m_buttons[static_cast<size_t>(nIndex)]
+               : nullptr;
+}
+
+void QtFrameWindow::BarsChanged(const CToolBar& toolBar, const CStatusBar& statusBar) {
+    static const QPixmap strip(toolbar_strip_xpm);
+    if (m_buttons.empty() && toolBar.GetCount() > 0) {
+        for (int i = 0; i < toolBar.GetCount(); ++i) {
+            const CToolBar::Button& b = toolBar.GetButton(i);
+            if (b.nStyle == TBBS_SEPARATOR) {
+                m_toolBar->addSeparator();
+                m_buttons.push_back(nullptr);
+                continue;
+            }
+            auto* button = new QToolButton(m_toolBar);  // owned by the toolbar
+            button->setAutoRaise(true);
+            button->setFocusPolicy(Qt::NoFocus);
+            if (static_cast<size_t>(i) < m_tooltips.size() && !m_tooltips[static_cast<size_t>(i)].empty()) {
+                button->setToolTip(QString::fromStdString(m_tooltips[static_cast<size_t>(i)]));
+            }
+            connect(button, &QToolButton::clicked, this, [this, i] {
+                if (m_pFrame) m_pFrame->OnToolbarButton(i);
+                if (m_afterInput) m_afterInput();
+            });
+            m_toolBar->addWidget(button);
+            m_buttons.push_back(button);
+        }
+    }
+    for (int i = 0; i < toolBar.GetCount() && i < static_cast<int>(m_buttons.size()); ++i) {
+        QToolButton* button = m_buttons[static_cast<size_t>(i)];
+        if (!button) continue;
+        const CToolBar::Button& b = toolBar.GetButton(i);
+        const bool hasImage = b.iImage >= 0 && b.iImage < kStripImages;
+        button->setIcon(hasImage ? QIcon(strip.copy(b.iImage * kButtonSize, 0, kButtonSize, kButtonSize))
+                                 : QIcon());
+        button->setCheckable(b.nStyle == TBBS_CHECKBOX);
+        button->setChecked(b.bChecked);
+        button->setEnabled(b.bEnabled);
+    }
+    m_toolBar->setVisible(toolBar.IsVisible());
+
+    const auto& panes = statusBar.Panes();
+    if (m_panes.empty() && !panes.empty()) {
+        // Three panes of fixed widths from the left: each as wide as its indicator string.
+        for (const auto& pane : panes) {
+            auto* label = new QLabel(this->statusBar());  // owned by the status bar
+            label->setFrameShape(QFrame::Panel);
+            label->setFrameShadow(QFrame::Sunken);
+            const int width = label->fontMetrics().horizontalAdvance(
+                                  QString::fromStdString(pane.indicator)) +
+                              2 * label->frameWidth() + 8;
+            label->setFixedWidth(width);
+            this->statusBar()->addWidget(label, 0);
+            m_panes.push_back(label);
+        }
+        this->statusBar()->addWidget(new QWidget(this->statusBar()), 1);
+        this->statusBar()->setSizeGripEnabled(true);
+    }
+    for (size_t i = 0; i < panes.size() && i < m_panes.size(); ++i) {
+        m_panes[i]->setText(QString::fromStdString(panes[i].text));
+    }
+}
+
+void QtFrameWindow::DestroyWindow() {
+    m_bDestroyed = true;
+    hide();
+    QTimer::singleShot(0, qApp, &QApplication::quit);
+}
+
+void QtFrameWindow::closeEvent(QCloseEvent* event) {
+    if (m_bDestroyed) {
+        event->accept();
+        return;
+    }
+    // The frame decides: it asks whether to save and may keep the window open.
+    event->ignore();
+    if (m_pFrame) m_pFrame->OnClose();
+    if (m_afterInput && !m_bDestroyed) m_afterInput();
+}

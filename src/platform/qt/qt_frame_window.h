@@ -1,0 +1,55 @@
+// QtFrameWindow: the main frame's top-level window: menu bar, toolbar, status bar, placement.
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+#include <vector>
+
+#include "platform/frame_host.h"
+
+class CMainFrame;
+class CQuorvelApp;
+class QtPlatform;
+
+class QtFrameWindow : public QMainWindow, public IFrameHost {
+public:
+    QtFrameWindow(QtPlatform& platform, const std::vector<MenuItem>& menu,
+                  const std::vector<std::string>& tooltips);
+
+    // The frame whose commands the menus, buttons and close box reach.
+    void SetTargets(CMainFrame* pFrame, std::function<void()> afterInput);
+
+    // IFrameHost.
+    IPlatform& Platform() override;
+    void SetWindowText(const std::string& title) override;
+    std::string GetWindowText() const override;
+    WINDOWPLACEMENT GetWindowPlacement() const override;
+    void SetWindowPos(int x, int y, int cx, int cy) override;
+    void ShowWindow(UINT nCmdShow) override;
+    void BarsChanged(const CToolBar& toolBar, const CStatusBar& statusBar) override;
+    void DestroyWindow() override;
+
+    QToolBar* ToolBarWidget() const { return m_toolBar; }
+    QToolButton* ToolButton(int nIndex) const;
+    const std::vector<QLabel*>& StatusPanes() const { return m_panes; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QMenu* BuildMenu(QMenu* menu, const std::vector<MenuItem>& items);
+    void UpdateMenuStates(QMenu* menu);
+
+    QtPlatform& m_platform;
+    std::vector<std::string> m_tooltips;  // by toolbar index
+    CMainFrame* m_pFrame = nullptr;
+    std::function<void()> m_afterInput;
+    QToolBar* m_toolBar = nullptr;
+    std::vector<QToolButton*> m_buttons;  // by toolbar index; null for separators
+    std::vector<QLabel*> m_panes;
+    bool m_bDestroyed = false;
+};

@@ -1,0 +1,359 @@
+// The view's window on Qt: messages from Qt events, the backing image, the caret and the bars.
+#include "platform/qt/qt_view_widget.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/main_frame.h"
+#include "platform/qt/qt_dc.h"
+#include "platform/qt/qt_keyboard.h"
+#include "platform/qt/qt_platform.h"
+
+namespace {
+constexpr int kHorz = 0;
+constexpr int kVert = 1;
+int BarIndex(int nBar) { return nBar == SB_VERT ? kVert : kHorz; }
+}  // namespace
+
+QtViewWidget::QtViewWidget(QtPlatform& platform, QWidget* parent)
+    : QWidget(parent),
+      m_platform(platform),
+      m_vbar(new QScrollBar(Qt::Vertical, this)),
+      m_hbar(new QScrollBar(Qt::Horizontal, this)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setMouseTracking(true);
+    setCursor(Qt::IBeamCursor);
+    for (QScrollBar* bar : {m_vbar, m_hbar}) {
+        bar->hide();
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->installEventFilter(this);
+        bar->setMouseTracking(true);
+    }
+    connect(m_vbar, &QScrollBar::actionTriggered, this,
+            [this](int action) { OnBarAction(SB_VERT, action); });
+    connect(m_hbar, &QScrollBar::actionTriggered, this,
+            [this](int action) { OnBarAction(SB_HORZ, action); });
+    m_blink.setInterval(530);
+    connect(&m_blink, &QTimer::timeout, this, [this] {
+        m_bBlinkOn = !m_bBlinkOn;
+        if (m_bCaretExists) update(m_caret);
+    });
+}
+
+QtViewWidget::~QtViewWidget() = default;
+
+void QtViewWidget::SetTargets(CWnd* pView, CMainFrame* pFrame, std::function<void()> afterInput) {
+    m_pView = pView;
+    m_pFrame = pFrame;
+    m_afterInput = std::move(afterInput);
+}
+
+LRESULT QtViewWidget::Send(UINT message, WPARAM wParam, LPARAM lParam) {
+    return m_pView ? m_pView->SendMessage(message, wParam, lParam) : 0;
+}
+
+void QtViewWidget::AfterInput() {
+    if (m_afterInput) m_afterInput();
+}
+
+IPlatform& QtViewWidget::Platform() { return m_platform; }
+
+RECT QtViewWidget::GetClientRect() const {
+    const int right = width() - (m_bars[kVert].shown ? m_vbar->sizeHint().width() : 0);
+    const int bottom = height() - (m_bars[kHorz].shown ? m_hbar->sizeHint().height() : 0);
+    return RECT{0, 0, std::max(0, right), std::max(0, bottom)};
+}
+
+void QtViewWidget::Layout() {
+    const RECT client = GetClientRect();
+    m_vbar->setGeometry(client.right, 0, width() - client.right, client.bottom);
+    m_hbar->setGeometry(0, client.bottom, client.right, height() - client.bottom);
+    m_vbar->setVisible(m_bars[kVert].shown);
+    m_hbar->setVisible(m_bars[kHorz].shown);
+}
+
+void QtViewWidget::EnsureImageSize() {
+    const QSize wanted(std::max(1, width()), std::max(1, height()));
+    if (m_image.size() == wanted) return;
+    QImage image(wanted, QImage::Format_RGB32);
+    image.fill(QColor(255, 255, 245));
+    if (!m_image.isNull()) {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, m_image);
+    }
+    m_image = std::move(image);
+}
+
+void QtViewWidget::SetCursor(int nCursorId) {
+    switch (nCursorId) {
+        case IDC_WAIT:
+            setCursor(Qt::WaitCursor);
+            break;
+        case IDC_ARROW:
+            setCursor(Qt::ArrowCursor);
+            break;
+        default:
+            setCursor(Qt::IBeamCursor);
+            break;
+    }
+}
+
+std::unique_ptr<CDC> QtViewWidget::GetClientDC() {
+    EnsureImageSize();
+    return std::make_unique<QtDC>(m_platform.Fonts(), m_image,
+                                  [this](const QRect& area) { update(area); });
+}
+
+void QtViewWidget::CreateCaret(int nWidth, int nHeight) {
+    m_bCaretExists = true;
+    m_caret.setSize(QSize(nWidth, nHeight));
+    m_nCaretHides = 1;  // a new caret starts hidden
+    m_bBlinkOn = true;
+    m_blink.start();
+}
+
+void QtViewWidget::SetCaretPos(int x, int y) {
+    const QRect old = m_caret;
+    m_caret.moveTo(x, y);
+    m_bBlinkOn = true;
+    m_blink.start();  // the caret shows at once where it went
+    update(old);
+    update(m_caret);
+}
+
+void QtViewWidget::ShowCaret() {
+    if (m_bCaretExists && m_nCaretHides > 0) --m_nCaretHides;
+    update(m_caret);
+}
+
+void QtViewWidget::HideCaret() {
+    if (m_bCaretExists) ++m_nCaretHides;
+    update(m_caret);
+}
+
+void QtViewWidget::DestroyCaret() {
+    m_bCaretExists = false;
+    m_blink.stop();
+    update(m_caret);
+}
+
+void QtViewWidget::ShowScrollBar(int nBar, bool bShow) {
+    if (nBar == SB_HORZ || nBar == SB_BOTH) m_bars[kHorz].shown = bShow;
+    if (nBar == SB_VERT || nBar == SB_BOTH) m_bars[kVert].shown = bShow;
+    Layout();
+}
+
+void QtViewWidget::GetScrollInfo(int nBar, SCROLLINFO* pInfo) const {
+    *pInfo = m_bars[BarIndex(nBar)].info;
+    const QScrollBar* bar = nBar == SB_VERT ? m_vbar : m_hbar;
+    pInfo->nTrackPos = bar->sliderPosition();
+}
+
+void QtViewWidget::SetScrollInfo(int nBar, const SCROLLINFO& info, bool) {
+    SCROLLINFO& stored = m_bars[BarIndex(nBar)].info;
+    if (info.fMask & SIF_RANGE) {
+        stored.nMin = info.nMin;
+        stored.nMax = info.nMax;
+    }
+    if (info.fMask & SIF_PAGE) stored.nPage = info.nPage;
+    if (info.fMask & SIF_POS) stored.nPos = info.nPos;
+    const int maxPos = std::max(stored.nMin, stored.nMax - static_cast<int>(stored.nPage) + 1);
+    stored.nPos = std::clamp(stored.nPos, stored.nMin, maxPos);
+    QScrollBar* bar = nBar == SB_VERT ? m_vbar : m_hbar;
+    const QSignalBlocker blocker(bar);
+    bar->setRange(stored.nMin, maxPos);
+    bar->setPageStep(static_cast<int>(stored.nPage));
+    bar->setSingleStep(1);
+    bar->setValue(stored.nPos);
+}
+
+void QtViewWidget::OnBarAction(int nBar, int action) {
+    UINT code = SB_ENDSCROLL;
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+            code = SB_LINEDOWN;
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            code = SB_LINEUP;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            code = SB_PAGEDOWN;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            code = SB_PAGEUP;
+            break;
+        case QAbstractSlider::SliderMove:
+            code = SB_THUMBTRACK;
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            code = SB_TOP;
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            code = SB_BOTTOM;
+            break;
+        default:
+            return;
+    }
+    Send(nBar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, code);
+    // The bar shows the position the view decided, not the one Qt would step to by itself.
+    QScrollBar* bar = nBar == SB_VERT ? m_vbar : m_hbar;
+    if (code != SB_THUMBTRACK) {
+        const int pos = m_bars[BarIndex(nBar)].info.nPos;
+        QTimer::singleShot(0, bar, [bar, pos] {
+            const QSignalBlocker blocker(bar);
+            bar->setValue(pos);
+        });
+    }
+    AfterInput();
+}
+
+POINT QtViewWidget::GetCursorPos() const {
+    const QPoint at = QCursor::pos();
+    return POINT{at.x(), at.y()};
+}
+
+UINT QtViewWidget::TrackPopupMenu(const std::vector<MenuItem>& items, POINT screen) {
+    QMenu menu(this);
+    for (const MenuItem& item : items) {
+        if (item.IsSeparator()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromStdString(item.text));
+        action->setData(item.nId);
+        action->setEnabled(item.bEnabled);
+    }
+    const QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
+    return chosen ? chosen->data().toUInt() : 0;
+}
+
+void QtViewWidget::Repaint() {
+    EnsureImageSize();
+    Send(WM_PAINT);
+    update();
+}
+
+bool QtViewWidget::event(QEvent* event) {
+    // Tab and Shift+Tab belong to the text, never to focus changes.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The frame's accelerator table decides, not Qt's shortcuts; menu mnemonics (Alt+letter)
+        // that are not accelerators still reach the menu bar.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!(key->modifiers() & Qt::AltModifier)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void QtViewWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawImage(event->rect(), m_image, event->rect());
+    if (m_bCaretExists && m_nCaretHides == 0 && m_bBlinkOn && hasFocus()) {
+        painter.fillRect(m_caret, Qt::black);
+    }
+}
+
+void QtViewWidget::resizeEvent(QResizeEvent*) {
+    Layout();
+    EnsureImageSize();
+    const RECT client = GetClientRect();
+    Send(WM_SIZE, 0, static_cast<LPARAM>((client.right & 0xFFFF) | ((client.bottom & 0xFFFF) << 16)));
+    // The system's paint request after a size change repaints everything.
+    Repaint();
+}
+
+void QtViewWidget::showEvent(QShowEvent*) { Repaint(); }
+
+void QtViewWidget::keyPressEvent(QKeyEvent* event) {
+    const auto press = KeyPressFromQt(*event);
+    if (!press || !m_pFrame) {
+        event->ignore();
+        return;
+    }
+    m_pFrame->OnKeyDown(*press);
+    AfterInput();
+}
+
+void QtViewWidget::keyReleaseEvent(QKeyEvent* event) {
+    // Auto-repeat comes as release and press pairs: only the last release counts.
+    if (event->isAutoRepeat() || !m_pFrame) return;
+    const UINT vk = VirtualKeyFromQt(*event);
+    if (vk == 0) return;
+    m_pFrame->OnKeyUp(vk, (event->modifiers() & Qt::AltModifier) != 0 || vk == VK_MENU);
+    AfterInput();
+}
+
+WPARAM QtViewWidget::MouseFlags(const QMouseEvent& event) const {
+    WPARAM flags = 0;
+    if (event.buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
+    if (event.buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+    if (event.modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+    if (event.modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+    return flags;
+}
+
+void QtViewWidget::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        Send(WM_LBUTTONDOWN, MouseFlags(*event), MAKEPOINTLPARAM(at.x(), at.y()));
+    } else if (event->button() == Qt::RightButton) {
+        Send(WM_RBUTTONDOWN, MouseFlags(*event), MAKEPOINTLPARAM(at.x(), at.y()));
+    }
+    AfterInput();
+}
+
+void QtViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        Send(WM_LBUTTONUP, MouseFlags(*event), MAKEPOINTLPARAM(at.x(), at.y()));
+    }
+    AfterInput();
+}
+
+void QtViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        Send(WM_LBUTTONDBLCLK, MouseFlags(*event), MAKEPOINTLPARAM(at.x(), at.y()));
+    }
+    AfterInput();
+}
+
+void QtViewWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    Send(WM_SETCURSOR);
+    Send(WM_MOUSEMOVE, MouseFlags(*event), MAKEPOINTLPARAM(at.x(), at.y()));
+    AfterInput();
+}
+
+void QtViewWidget::focusInEvent(QFocusEvent*) {
+    Send(WM_SETFOCUS);
+    AfterInput();
+}
+
+void QtViewWidget::focusOutEvent(QFocusEvent*) {
+    Send(WM_KILLFOCUS);
+    update(m_caret);
+}
+
+bool QtViewWidget::eventFilter(QObject* watched, QEvent* event) {
+    // The scroll bars are the view's non-client area: the pointer over them is the arrow.
+    if ((watched == m_vbar || watched == m_hbar) &&
+        (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)) {
+        Send(WM_NCMOUSEMOVE);
+    }
+    return QWidget::eventFilter(watched, event);
+}

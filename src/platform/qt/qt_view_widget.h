@@ -1,0 +1,93 @@
+// QtViewWidget: the editor view's window on Qt: a canvas with a backing image and two scroll bars.
+#pragma once
+
+#include <QImage>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "platform/qt/qt_fonts.h"
+#include "platform/window.h"
+#include "platform/window_host.h"
+
+class CMainFrame;
+class QtPlatform;
+
+class QtViewWidget : public QWidget, public IWindowHost {
+public:
+    QtViewWidget(QtPlatform& platform, QWidget* parent);
+    ~QtViewWidget() override;
+
+    // The view the widget shows and the frame that translates its keys first.
+    void SetTargets(CWnd* pView, CMainFrame* pFrame, std::function<void()> afterInput);
+
+    // IWindowHost.
+    RECT GetClientRect() const override;
+    void SetCursor(int nCursorId) override;
+    std::unique_ptr<CDC> GetClientDC() override;
+    IPlatform& Platform() override;
+    void CreateCaret(int nWidth, int nHeight) override;
+    void SetCaretPos(int x, int y) override;
+    void ShowCaret() override;
+    void HideCaret() override;
+    void DestroyCaret() override;
+    void ShowScrollBar(int nBar, bool bShow) override;
+    void GetScrollInfo(int nBar, SCROLLINFO* pInfo) const override;
+    void SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw) override;
+    POINT GetCursorPos() const override;
+    UINT TrackPopupMenu(const std::vector<MenuItem>& items, POINT screen) override;
+
+    // The pixels of the client area as last drawn.
+    const QImage& BackingImage() const { return m_image; }
+    QScrollBar* VerticalBar() const { return m_vbar; }
+    QScrollBar* HorizontalBar() const { return m_hbar; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Bar {
+        SCROLLINFO info;
+        bool shown = false;
+    };
+
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    void Layout();
+    void EnsureImageSize();
+    void OnBarAction(int nBar, int action);
+    void Repaint();
+    WPARAM MouseFlags(const QMouseEvent& event) const;
+    void AfterInput();
+
+    QtPlatform& m_platform;
+    CWnd* m_pView = nullptr;
+    CMainFrame* m_pFrame = nullptr;
+    std::function<void()> m_afterInput;
+    QImage m_image;
+    QScrollBar* m_vbar;
+    QScrollBar* m_hbar;
+    Bar m_bars[2];  // horizontal, vertical
+    bool m_bSettingBars = false;
+
+    // The caret: a solid block shown while its hide count is 0; it blinks on the backend's timer.
+    bool m_bCaretExists = false;
+    QRect m_caret;
+    int m_nCaretHides = 0;
+    bool m_bBlinkOn = true;
+    QTimer m_blink;
+};
