@@ -24,7 +24,9 @@ QColor ColorOf(COLORREF color) {
 QtDC::QtDC(QtFontCache& fonts, QImage& image, std::function<void(const QRect&)> changed)
     : m_fonts(fonts), m_image(image), m_changed(std::move(changed)) {}
 
-const CFont* QtDC::SelectObject(const CFont* pFont) { return std::exchange(m_pFont, pFont); }
+const CFont* QtDC::SelectObject(const CFont* pFont) {
+    return std::exchange(m_pFont, pFont);
+}
 
 const QtFontFace& QtDC::Face() const {
     return m_fonts.Realise(m_pFont && m_pFont->IsCreated() ? m_pFont->GetLogFont()
@@ -34,7 +36,8 @@ const QtFontFace& QtDC::Face() const {
 int QtDC::GetTextExtent(const char* s, int n) const {
     const QtFontFace& face = Face();
     int width = 0;
-    for (int i = 0; i < n; ++i) width += face.advances[static_cast<unsigned char>(s[i])];
+    for (int i = 0; i < n; ++i)
+        width += face.advances[static_cast<unsigned char>(s[i])];
     return width;
 }
 
@@ -68,6 +71,12 @@ void QtDC::FillSolidRect(const RECT& rect, COLORREF color) {
     if (m_changed) m_changed(area);
 }
 
-COLORREF QtDC::SetTextColor(COLORREF color) { return std::exchange(m_textColor, color); }
-COLORREF QtDC::SetBkColor(COLORREF color) { return std::exchange(m_backColor, color); }
-int QtDC::SetBkMode(int nMode) { return std::exchange(m_nBkMode, nMode); }
+COLORREF QtDC::SetTextColor(COLORREF color) {
+    return std::exchange(m_textColor, color);
+}
+COLORREF QtDC::SetBkColor(COLORREF color) {
+    return std::exchange(m_backColor, color);
+}
+int QtDC::SetBkMode(int nMode) {
+    return std::exchange(m_nBkMode, nMode);
+}

@@ -10,7 +10,7 @@
 #include "platform/qt/qt_fonts.h"
 
 class QtDC : public CDC {
-public:
+  public:
     // Draws into image; changed() is told each rectangle drawn, to show it.
     QtDC(QtFontCache& fonts, QImage& image, std::function<void(const QRect&)> changed);
 
@@ -22,7 +22,7 @@ public:
     COLORREF SetBkColor(COLORREF color) override;
     int SetBkMode(int nMode) override;
 
-private:
+  private:
     const QtFontFace& Face() const;
 
     QtFontCache& m_fonts;

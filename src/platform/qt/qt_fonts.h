@@ -21,12 +21,12 @@ struct QtFontFace {
 
 // The faces of the logical fonts the program uses, each made once and kept.
 class QtFontCache {
-public:
+  public:
     // A positive height is a cell height, as the platform reads it: the pixel size whose ascent
     // plus descent is that height.
     const QtFontFace& Realise(const LOGFONT& lf);
 
-private:
+  private:
     using Key = std::tuple<std::string, int, int, bool>;
     std::map<Key, std::unique_ptr<QtFontFace>> m_faces;
 };

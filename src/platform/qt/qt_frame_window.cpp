@@ -71,22 +71,26 @@ void QtFrameWindow::UpdateMenuStates(QMenu* menu) {
     }
 }
 
-IPlatform& QtFrameWindow::Platform() { return m_platform; }
+IPlatform& QtFrameWindow::Platform() {
+    return m_platform;
+}
 
 void QtFrameWindow::SetWindowText(const std::string& title) {
     setWindowTitle(QString::fromStdString(title));
 }
 
-std::string QtFrameWindow::GetWindowText() const { return windowTitle().toStdString(); }
+std::string QtFrameWindow::GetWindowText() const {
+    return windowTitle().toStdString();
+}
 
 WINDOWPLACEMENT QtFrameWindow::GetWindowPlacement() const {
     WINDOWPLACEMENT placement;
-    placement.showCmd = isMinimized() ? SW_SHOWMINIMIZED
+    placement.showCmd = isMinimized()   ? SW_SHOWMINIMIZED
                         : isMaximized() ? SW_SHOWMAXIMIZED
                                         : SW_SHOWNORMAL;
     const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : frameGeometry();
-    placement.rcNormalPosition =
-        RECT{normal.left(), normal.top(), normal.left() + normal.width(), normal.top() + normal.height()};
+    placement.rcNormalPosition = RECT{normal.left(), normal.top(), normal.left() + normal.width(),
+                                      normal.top() + normal.height()};
     return placement;
 }
 
@@ -138,7 +142,8 @@ void QtFrameWindow::BarsChanged(const CToolBar& toolBar, const CStatusBar& statu
             auto* button = new QToolButton(m_toolBar);  // owned by the toolbar
             button->setAutoRaise(true);
             button->setFocusPolicy(Qt::NoFocus);
-            if (static_cast<size_t>(i) < m_tooltips.size() && !m_tooltips[static_cast<size_t>(i)].empty()) {
+            if (static_cast<size_t>(i) < m_tooltips.size() &&
+                !m_tooltips[static_cast<size_t>(i)].empty()) {
                 button->setToolTip(QString::fromStdString(m_tooltips[static_cast<size_t>(i)]));
             }
             connect(button, &QToolButton::clicked, this, [this, i] {
@@ -154,8 +159,9 @@ void QtFrameWindow::BarsChanged(const CToolBar& toolBar, const CStatusBar& statu
         if (!button) continue;
         const CToolBar::Button& b = toolBar.GetButton(i);
         const bool hasImage = b.iImage >= 0 && b.iImage < kStripImages;
-        button->setIcon(hasImage ? QIcon(strip.copy(b.iImage * kButtonSize, 0, kButtonSize, kButtonSize))
-                                 : QIcon());
+        button->setIcon(hasImage
+                            ? QIcon(strip.copy(b.iImage * kButtonSize, 0, kButtonSize, kButtonSize))
+                            : QIcon());
         button->setCheckable(b.nStyle == TBBS_CHECKBOX);
         button->setChecked(b.bChecked);
         button->setEnabled(b.bEnabled);
@@ -169,9 +175,9 @@ void QtFrameWindow::BarsChanged(const CToolBar& toolBar, const CStatusBar& statu
             auto* label = new QLabel(this->statusBar());  // owned by the status bar
             label->setFrameShape(QFrame::Panel);
             label->setFrameShadow(QFrame::Sunken);
-            const int width = label->fontMetrics().horizontalAdvance(
-                                  QString::fromStdString(pane.indicator)) +
-                              2 * label->frameWidth() + 8;
+            const int width =
+                label->fontMetrics().horizontalAdvance(QString::fromStdString(pane.indicator)) +
+                2 * label->frameWidth() + 8;
             label->setFixedWidth(width);
             this->statusBar()->addWidget(label, 0);
             m_panes.push_back(label);

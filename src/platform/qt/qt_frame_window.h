@@ -16,7 +16,7 @@ class CQuorvelApp;
 class QtPlatform;
 
 class QtFrameWindow : public QMainWindow, public IFrameHost {
-public:
+  public:
     QtFrameWindow(QtPlatform& platform, const std::vector<MenuItem>& menu,
                   const std::vector<std::string>& tooltips);
 
@@ -37,10 +37,10 @@ public:
     QToolButton* ToolButton(int nIndex) const;
     const std::vector<QLabel*>& StatusPanes() const { return m_panes; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     QMenu* BuildMenu(QMenu* menu, const std::vector<MenuItem>& items);
     void UpdateMenuStates(QMenu* menu);
 

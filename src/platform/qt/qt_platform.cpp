@@ -22,7 +22,8 @@ namespace {
 constexpr const char* kCp1251Mime = "text/plain;charset=windows-1251";
 
 QString ToQString(const std::u16string& units) {
-    return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
+    return QString(reinterpret_cast<const QChar*>(units.data()),
+                   static_cast<qsizetype>(units.size()));
 }
 
 std::u16string FromQString(const QString& text) {
@@ -57,13 +58,12 @@ ClipboardContents QtClipboard::GetContents() const {
 
 QtProfile::QtProfile()
     : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                             "Local AppWizard-Generated Applications",
-                                             "Quorvel")) {}
+                                             "Local AppWizard-Generated Applications", "Quorvel")) {
+}
 
 int QtProfile::GetProfileInt(const std::string& section, const std::string& key,
                              int nDefault) const {
-    const QVariant value =
-        m_settings->value(QString::fromStdString(section + "/" + key));
+    const QVariant value = m_settings->value(QString::fromStdString(section + "/" + key));
     if (!value.isValid()) return nDefault;
     // A damaged value is read as the default, never as garbage.
     return ParseProfileInt(value.toString().trimmed().toStdString(), nDefault);
@@ -92,7 +92,8 @@ int QtPlatform::MessageBox(const std::string& text, const std::string& caption, 
     box.setWindowTitle(QString::fromStdString(caption));
     // The platform's texts end questions with a line feed; a box shows no empty last line.
     QString body = QString::fromStdString(text);
-    while (body.endsWith('\n')) body.chop(1);
+    while (body.endsWith('\n'))
+        body.chop(1);
     box.setText(body);
     switch (nType & 0xF0) {
         case MB_ICONQUESTION:
@@ -199,7 +200,8 @@ FileDialogResult QtPlatform::Run(const FileDialogRequest& request) {
     if (!request.initialFolder.empty()) {
         dialog.setDirectory(QString::fromStdString(request.initialFolder));
     }
-    if (!request.initialName.empty()) dialog.selectFile(QString::fromStdString(request.initialName));
+    if (!request.initialName.empty())
+        dialog.selectFile(QString::fromStdString(request.initialName));
     // The dialog itself asks before an existing file is overwritten.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, (request.nFlags & 0x02) == 0);
     FileDialogResult result;

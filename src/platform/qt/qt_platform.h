@@ -11,13 +11,13 @@
 class QWidget;
 
 class QtClipboard : public ISystemClipboard {
-public:
+  public:
     void SetContents(const ClipboardContents& contents) override;
     ClipboardContents GetContents() const override;
 };
 
 class QtProfile : public IProfile {
-public:
+  public:
     QtProfile();
     int GetProfileInt(const std::string& section, const std::string& key,
                       int nDefault) const override;
@@ -27,12 +27,12 @@ public:
     void WriteProfileString(const std::string& section, const std::string& key,
                             const std::string& value) override;
 
-private:
+  private:
     std::unique_ptr<QSettings> m_settings;
 };
 
 class QtPlatform : public IPlatform, private IFileDialogs {
-public:
+  public:
     QtPlatform() = default;
 
     // Message boxes and dialogs are owned by this window once it exists.
@@ -47,7 +47,7 @@ public:
 
     QtFontCache& Fonts() { return m_fonts; }
 
-private:
+  private:
     FileDialogResult Run(const FileDialogRequest& request) override;
 
     QtClipboard m_clipboard;

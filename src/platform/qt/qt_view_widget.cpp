@@ -15,7 +15,9 @@
 namespace {
 constexpr int kHorz = 0;
 constexpr int kVert = 1;
-int BarIndex(int nBar) { return nBar == SB_VERT ? kVert : kHorz; }
+int BarIndex(int nBar) {
+    return nBar == SB_VERT ? kVert : kHorz;
+}
 }  // namespace
 
 QtViewWidget::QtViewWidget(QtPlatform& platform, QWidget* parent)
@@ -61,7 +63,9 @@ void QtViewWidget::AfterInput() {
     if (m_afterInput) m_afterInput();
 }
 
-IPlatform& QtViewWidget::Platform() { return m_platform; }
+IPlatform& QtViewWidget::Platform() {
+    return m_platform;
+}
 
 RECT QtViewWidget::GetClientRect() const {
     const int right = width() - (m_bars[kVert].shown ? m_vbar->sizeHint().width() : 0);
@@ -271,12 +275,15 @@ void QtViewWidget::resizeEvent(QResizeEvent*) {
     Layout();
     EnsureImageSize();
     const RECT client = GetClientRect();
-    Send(WM_SIZE, 0, static_cast<LPARAM>((client.right & 0xFFFF) | ((client.bottom & 0xFFFF) << 16)));
+    Send(WM_SIZE, 0,
+         static_cast<LPARAM>((client.right & 0xFFFF) | ((client.bottom & 0xFFFF) << 16)));
     // The system's paint request after a size change repaints everything.
     Repaint();
 }
 
-void QtViewWidget::showEvent(QShowEvent*) { Repaint(); }
+void QtViewWidget::showEvent(QShowEvent*) {
+    Repaint();
+}
 
 void QtViewWidget::keyPressEvent(QKeyEvent* event) {
     const auto press = KeyPressFromQt(*event);

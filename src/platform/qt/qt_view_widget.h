@@ -17,7 +17,7 @@ class CMainFrame;
 class QtPlatform;
 
 class QtViewWidget : public QWidget, public IWindowHost {
-public:
+  public:
     QtViewWidget(QtPlatform& platform, QWidget* parent);
     ~QtViewWidget() override;
 
@@ -45,7 +45,7 @@ public:
     QScrollBar* VerticalBar() const { return m_vbar; }
     QScrollBar* HorizontalBar() const { return m_hbar; }
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -60,7 +60,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     struct Bar {
         SCROLLINFO info;
         bool shown = false;

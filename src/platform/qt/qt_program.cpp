@@ -1,0 +1,59 @@
+// Assembling the program on Qt, as the entry point and the Qt tests both do it.
+#include "platform/qt/qt_program.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+#include "resources/art/vestrum_icon.xpm"
+#include "resources/art/vestrum_icon_16.xpm"
+#include "resources/art/vestrum_icon_32.xpm"
+#include "resources/menus.h"
+#include "resources/strings.h"
+#include "resources/toolbar.h"
+
+namespace {
+std::vector<std::string> ToolbarTooltips() {
+    std::vector<std::string> tooltips;
+    for (const UINT id : kToolbarEntries)
+        tooltips.push_back(id ? CommandTooltip(id) : "");
+    return tooltips;
+}
+}  // namespace
+
+QIcon VestrumIcon() {
+    QIcon icon;
+    icon.addPixmap(QPixmap(vestrum_icon_16_xpm));
+    icon.addPixmap(QPixmap(vestrum_icon_32_xpm));
+    icon.addPixmap(QPixmap(vestrum_icon_xpm));
+    return icon;
+}
+
+QtProgram::QtProgram()
+    : m_frame(std::make_unique<QtFrameWindow>(m_platform, MainMenu(), ToolbarTooltips())),
+      m_view(new QtViewWidget(m_platform, m_frame.get())) {
+    m_frame->setCentralWidget(m_view);
+    m_frame->setWindowIcon(VestrumIcon());
+    m_platform.SetMainWindow(m_frame.get());
+}
+
+QtProgram::~QtProgram() {
+    // The core goes before the windows it draws into.
+    m_view->SetTargets(nullptr, nullptr, {});
+    m_frame->SetTargets(nullptr, {});
+}
+
+bool QtProgram::Start(const std::vector<std::string>& args) {
+    if (!m_app.InitInstance(*m_frame, *m_view, args)) return false;
+    const auto afterInput = [this] {
+        if (!m_app.HasEnded()) m_app.Frame()->OnIdle();
+    };
+    m_view->SetTargets(m_app.View(), m_app.Frame(), afterInput);
+    m_frame->SetTargets(m_app.Frame(), afterInput);
+    afterInput();
+    m_view->setFocus();
+    QObject::connect(
+        qApp, &QGuiApplication::applicationStateChanged, m_frame.get(),
+        [this](Qt::ApplicationState state) { m_app.Activate(state == Qt::ApplicationActive); });
+    return true;
+}

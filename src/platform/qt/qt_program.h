@@ -1,0 +1,37 @@
+// QtProgram: the whole program assembled on Qt: desktop, frame window, view widget, application.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/quorvel_app.h"
+#include "platform/qt/qt_frame_window.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_view_widget.h"
+
+class QtProgram {
+  public:
+    QtProgram();
+    QtProgram(const QtProgram&) = delete;
+    QtProgram& operator=(const QtProgram&) = delete;
+    ~QtProgram();
+
+    // Starts the application with its command-line arguments (after the program's name);
+    // false when it ended at once. Activation then follows the application's state.
+    bool Start(const std::vector<std::string>& args);
+
+    CQuorvelApp& App() { return m_app; }
+    QtFrameWindow& Frame() { return *m_frame; }
+    QtViewWidget& View() { return *m_view; }
+    QtPlatform& Platform() { return m_platform; }
+
+  private:
+    QtPlatform m_platform;
+    std::unique_ptr<QtFrameWindow> m_frame;
+    QtViewWidget* m_view;  // owned by the frame window
+    CQuorvelApp m_app;
+};
+
+// The program's icon in its three sizes.
+QIcon VestrumIcon();
