@@ -1,8 +1,11 @@
 // IPlatform: the desktop services every window of the program shares.
 #pragma once
 
+#include <memory>
+
 #include "platform/clipboard.h"
 #include "platform/dialog_template.h"
+#include "platform/dialog_window.h"
 #include "platform/file_dialog.h"
 #include "platform/profile.h"
 #include "platform/types.h"
@@ -21,6 +24,12 @@ class IPlatform {
     virtual int MessageBox(const std::string& text, const std::string& caption, UINT nType) = 0;
     // Runs a dialog that has nothing but static content and OK (the About box); returns IDOK.
     virtual int DoModal(const DialogTemplate& dialog) = 0;
+    // Creates a modeless dialog from a template, placed with its top left corner at a screen point
+    // and not shown yet; null when it cannot be created. The caller initialises its dialog
+    // (OnInitDialog) once it holds the window.
+    virtual std::unique_ptr<IDialogWindow> CreateDialogWindow(const DialogTemplate& dialog,
+                                                              IDialogEvents& events,
+                                                              POINT topLeft) = 0;
     // The desktop's work area, in screen pixels.
     virtual RECT DesktopRect() const = 0;
 };

@@ -73,6 +73,8 @@ class IWindowHost {
     virtual void GetScrollInfo(int nBar, SCROLLINFO* pInfo) const = 0;
     virtual void SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw) = 0;
 
+    // A client point in screen coordinates.
+    virtual POINT ClientToScreen(POINT client) const = 0;
     // The pointer's position on the screen.
     virtual POINT GetCursorPos() const = 0;
     // Shows a popup menu with its left edge at a screen point and waits until the user picks an

@@ -1,7 +1,10 @@
 // The headless desktop's settings, message boxes and file dialogs.
 #include "platform/headless/headless_platform.h"
 
+#include <algorithm>
+
 #include "platform/constants.h"
+#include "platform/headless/headless_dialog.h"
 
 int HeadlessProfile::GetProfileInt(const std::string& section, const std::string& key,
                                    int nDefault) const {
@@ -63,4 +66,16 @@ FileDialogResult HeadlessPlatform::Run(const FileDialogRequest& request) {
 int HeadlessPlatform::DoModal(const DialogTemplate& dialog) {
     m_modalDialogs.push_back(dialog.caption);
     return IDOK;
+}
+
+std::unique_ptr<IDialogWindow> HeadlessPlatform::CreateDialogWindow(const DialogTemplate& dialog,
+                                                                    IDialogEvents& events,
+                                                                    POINT topLeft) {
+    if (m_bFailDialogs) return nullptr;
+    return std::make_unique<HeadlessDialogWindow>(dialog, events, topLeft, *this);
+}
+
+void HeadlessPlatform::UnregisterDialog(HeadlessDialogWindow* pWindow) {
+    m_dialogWindows.erase(std::remove(m_dialogWindows.begin(), m_dialogWindows.end(), pWindow),
+                          m_dialogWindows.end());
 }

@@ -10,6 +10,8 @@
 
 #include "platform/platform.h"
 
+class HeadlessDialogWindow;
+
 // A desktop clipboard in memory.
 class HeadlessClipboard : public ISystemClipboard {
   public:
@@ -54,7 +56,16 @@ class HeadlessPlatform : public IPlatform, private IFileDialogs {
     // A box with only OK answers itself; a question takes the next queued answer.
     int MessageBox(const std::string& text, const std::string& caption, UINT nType) override;
     int DoModal(const DialogTemplate& dialog) override;
+    std::unique_ptr<IDialogWindow> CreateDialogWindow(const DialogTemplate& dialog,
+                                                      IDialogEvents& events,
+                                                      POINT topLeft) override;
     RECT DesktopRect() const override { return m_desktop; }
+    // The modeless dialog windows that exist, oldest first.
+    const std::vector<HeadlessDialogWindow*>& DialogWindows() const { return m_dialogWindows; }
+    void RegisterDialog(HeadlessDialogWindow* pWindow) { m_dialogWindows.push_back(pWindow); }
+    void UnregisterDialog(HeadlessDialogWindow* pWindow);
+    // Dialog windows cannot be made (as when the desktop runs out of resources).
+    void FailDialogCreation(bool bFail) { m_bFailDialogs = bFail; }
     void SetDesktopRect(RECT desktop) { m_desktop = desktop; }
     // The captions of the modal dialogs shown since the last call.
     std::vector<std::string> TakeModalDialogs() { return std::exchange(m_modalDialogs, {}); }
@@ -94,4 +105,6 @@ class HeadlessPlatform : public IPlatform, private IFileDialogs {
     std::vector<FileDialogRequest> m_requests;
     bool m_bDialogUnanswered = false;
     std::vector<std::string> m_modalDialogs;
+    std::vector<HeadlessDialogWindow*> m_dialogWindows;
+    bool m_bFailDialogs = false;
 };

@@ -63,6 +63,9 @@ class HeadlessWindowHost : public IWindowHost {
     void SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw) override;
 
     POINT GetCursorPos() const override { return m_cursorPos; }
+    POINT ClientToScreen(POINT client) const override {
+        return POINT{m_origin.x + client.x, m_origin.y + client.y};
+    }
     UINT TrackPopupMenu(const std::vector<MenuItem>& items, POINT screen) override;
 
     // Where the window's client area lies on the screen, and where the pointer is.

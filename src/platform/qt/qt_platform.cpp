@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/constants.h"
+#include "platform/qt/qt_dialog_window.h"
 
 namespace {
 
@@ -170,6 +171,14 @@ int QtPlatform::DoModal(const DialogTemplate& dialog) {
     }
     box.exec();
     return IDOK;
+}
+
+std::unique_ptr<IDialogWindow> QtPlatform::CreateDialogWindow(const DialogTemplate& dialog,
+                                                              IDialogEvents& events,
+                                                              POINT topLeft) {
+    auto window = std::make_unique<QtDialogWindow>(dialog, events, m_fonts, m_pMainWindow);
+    window->move(topLeft.x, topLeft.y);
+    return window;
 }
 
 RECT QtPlatform::DesktopRect() const {

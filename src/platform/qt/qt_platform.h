@@ -43,6 +43,9 @@ class QtPlatform : public IPlatform, private IFileDialogs {
     IFileDialogs& FileDialogs() override { return *this; }
     int MessageBox(const std::string& text, const std::string& caption, UINT nType) override;
     int DoModal(const DialogTemplate& dialog) override;
+    std::unique_ptr<IDialogWindow> CreateDialogWindow(const DialogTemplate& dialog,
+                                                      IDialogEvents& events,
+                                                      POINT topLeft) override;
     RECT DesktopRect() const override;
 
     QtFontCache& Fonts() { return m_fonts; }

@@ -216,6 +216,11 @@ void QtViewWidget::OnBarAction(int nBar, int action) {
     AfterInput();
 }
 
+POINT QtViewWidget::ClientToScreen(POINT client) const {
+    const QPoint at = mapToGlobal(QPoint(client.x, client.y));
+    return POINT{at.x(), at.y()};
+}
+
 POINT QtViewWidget::GetCursorPos() const {
     const QPoint at = QCursor::pos();
     return POINT{at.x(), at.y()};

@@ -37,6 +37,7 @@ class QtViewWidget : public QWidget, public IWindowHost {
     void ShowScrollBar(int nBar, bool bShow) override;
     void GetScrollInfo(int nBar, SCROLLINFO* pInfo) const override;
     void SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw) override;
+    POINT ClientToScreen(POINT client) const override;
     POINT GetCursorPos() const override;
     UINT TrackPopupMenu(const std::vector<MenuItem>& items, POINT screen) override;
 

@@ -1,0 +1,48 @@
+// QtDialogWindow: a modeless dialog built from its template with Qt widgets.
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QPointer>
+
+#include <map>
+
+#include "platform/dialog_window.h"
+#include "platform/qt/qt_fonts.h"
+
+class QtDialogWindow : public QDialog, public IDialogWindow {
+  public:
+    QtDialogWindow(const DialogTemplate& dialog, IDialogEvents& events, QtFontCache& fonts,
+                   QWidget* parent);
+
+    void SetItemText(int nId, const CString& text) override;
+    CString GetItemText(int nId) const override;
+    void SetCheck(int nId, int nCheck) override;
+    int GetCheck(int nId) const override;
+    void EnableItem(int nId, bool bEnable) override;
+    void SetItemFont(int nId, const LOGFONT& font) override;
+    void SelectAllText(int nId) override;
+    void SetFocusTo(int nId) override;
+    void SetFocus() override;
+    RECT GetWindowRect() const override;
+    void SetWindowPos(int x, int y, int cx, int cy) override;
+    void ShowWindow(bool bShow) override;
+    std::unique_ptr<CDC> GetPaintDC() override;
+    void DestroyWindow() override;
+
+    QWidget* Item(int nId) const;
+
+  protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    IDialogEvents& m_events;
+    QtFontCache& m_fonts;
+    std::map<int, QWidget*> m_items;  // owned by the dialog as its children
+    QImage m_canvas;                  // what the dialog's own painting draws
+    bool m_bDestroyed = false;
+    bool m_bPainting = false;
+};
