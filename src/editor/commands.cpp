@@ -23,8 +23,8 @@ const CommandEntry* FindCommand(UINT nId) {
         {ID_EDIT_COPY, &CQuorvelView::OnEditCopy, &CQuorvelView::OnUpdateEditCopy},
         {ID_EDIT_PASTE, &CQuorvelView::OnEditPaste, &CQuorvelView::OnUpdateEditPaste},
         {ID_EDIT_SELECT_ALL, &CQuorvelView::OnEditSelectAll, &CQuorvelView::OnUpdateEditSelectAll},
-        // Find has its update handler here; its dialog is not built yet.
-        {ID_EDIT_FIND, nullptr, &CQuorvelView::OnUpdateEditSelectAll},
+        {ID_EDIT_FIND, &CQuorvelView::OnEditFind, &CQuorvelView::OnUpdateEditSelectAll},
+        {ID_SHOW_HELP, &CQuorvelView::OnShowHelp, &CQuorvelView::OnUpdateShowHelp},
         {ID_CYRLAT_TOGGLE, &CQuorvelView::OnToggleCyrillic, nullptr},
         {ID_ASCUNI_TOGGLE, &CQuorvelView::OnToggleUnicode, nullptr},
         {ID_CYRLAT_BUTTON, &CQuorvelView::OnToggleCyrillic, nullptr},

@@ -135,6 +135,7 @@ void CQuorvelView::OnAppExit() {
 }
 
 bool CQuorvelView::OnClose() {
+    CloseDialogs();
     // The close cannot be cancelled any more: Yes or No only. A Yes whose save did not happen
     // keeps the text and the window.
     if (!AskSaveChanges(false)) return false;

@@ -103,6 +103,21 @@ class CQuorvelView : public CWnd {
     // Opens a file named on the command line as Open opens it; false when it could not be read.
     bool OpenFileFromCommandLine(const std::string& path);
     const std::string& FileTitle() const { return m_strPath; }
+
+    // Find: the command, the search the dialog asks for, and what the dialog keeps.
+    void OnEditFind();
+    void FindText(const CString& text);
+    void OnFindDlgClosed() { m_bFindOpen = false; }
+    bool FindBackward() const { return m_bFindBackward; }
+    void SetFindBackward(bool bBackward) { m_bFindBackward = bBackward; }
+    const CString& LastFindText() const { return m_strFind; }
+    // Help.
+    void OnShowHelp();
+    void OnUpdateShowHelp(CCmdUI* pCmdUI) { pCmdUI->Enable(true); }
+    void OnHelpDlgClosed() { m_bHelpOpen = false; }
+    // The open dialogs, or null.
+    CFindDlg* FindDialog() const { return m_bFindOpen ? m_pFindDlg.get() : nullptr; }
+    CHelpDlg* HelpDialog() const { return m_bHelpOpen ? m_pHelpDlg.get() : nullptr; }
     // Looks whether the clipboard holds text; done when the view gains the focus and after Copy.
     void UpdateCanPaste();
 
@@ -226,6 +241,12 @@ class CQuorvelView : public CWnd {
     void UpdateStatusBar();
     void UpdateTitle();
 
+    // Search.
+    bool SearchText();
+    // Puts a new dialog window centred over the client area, never beyond the screen's top left.
+    void CentreDialog(IDialogWindow* pWindow);
+    void CloseDialogs();
+
     // File commands.
     bool AskSaveChanges(bool bCanCancel);
     bool SaveText();
@@ -236,9 +257,9 @@ class CQuorvelView : public CWnd {
     static void EnableMenuCommand(std::vector<MenuItem>& menu, UINT nId, bool bEnable);
 
     // The state record, in its documented order.
-    CFindDlg* m_pFindDlg = nullptr;  // the open Find dialog, which owns itself
+    std::unique_ptr<CFindDlg> m_pFindDlg;  // the Find dialog; its window exists while open
     bool m_bFindOpen = false;
-    CHelpDlg* m_pHelpDlg = nullptr;  // the open Help dialog, which owns itself
+    std::unique_ptr<CHelpDlg> m_pHelpDlg;  // the Help dialog; its window exists while open
     bool m_bHelpOpen = false;
     CString m_strFind;
     bool m_bFindBackward = false;

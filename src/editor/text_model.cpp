@@ -1,6 +1,8 @@
 // The view's text model: construction, line access, editing primitives, line splits and joins.
 #include <utility>
 
+#include "dialogs/find_dlg.h"
+#include "dialogs/help_dlg.h"
 #include "editor/quorvel_view.h"
 #include "resources/menus.h"
 #include "resources/resource_ids.h"

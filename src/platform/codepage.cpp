@@ -191,3 +191,24 @@ std::string WideToMultiByte1251(const char16_t* units, size_t n, bool* pDefaultU
     if (pDefaultUsed) *pDefaultUsed = defaultUsed;
     return out;
 }
+
+std::string Utf8ToCp1251(const std::string& utf8) {
+    std::u16string units;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        char32_t ch = c;
+        size_t extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        if (extra > 0) ch = c & (0x3F >> extra);
+        for (size_t k = 1; k <= extra && i + k < utf8.size(); ++k) {
+            ch = (ch << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        i += extra + 1;
+        if (ch >= 0x10000) {
+            units += static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF));
+        } else {
+            units += static_cast<char16_t>(ch);
+        }
+    }
+    return WideToMultiByte1251(units.data(), units.size(), nullptr);
+}

@@ -22,3 +22,6 @@ std::u16string MultiByteToWide1251(const char* bytes, size_t n);
 // character. Every character the code page lacks becomes "?" and sets *pDefaultUsed. Zero units
 // convert to zero bytes: where a text ends is the caller's business.
 std::string WideToMultiByte1251(const char16_t* units, size_t n, bool* pDefaultUsed);
+
+// UTF-8 text as Windows-1251, "?" for what the code page lacks (the program's own texts).
+std::string Utf8ToCp1251(const std::string& utf8);

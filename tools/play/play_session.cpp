@@ -3,7 +3,11 @@
 
 #include <cstdlib>
 
+#include "dialogs/find_dlg.h"
+#include "dialogs/help_dlg.h"
 #include "json_writer.h"
+#include "platform/headless/headless_dialog.h"
+#include "resources/dialogs.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -194,6 +198,62 @@ void PlaySession::Scroll(int nBar, UINT nCode, int nTrackPos) {
     Idle();
 }
 
+HeadlessDialogWindow* PlaySession::FindWindow() {
+    CFindDlg* dialog = HasEnded() ? nullptr : View().FindDialog();
+    return dialog ? dynamic_cast<HeadlessDialogWindow*>(dialog->Window()) : nullptr;
+}
+
+HeadlessDialogWindow* PlaySession::HelpWindow() {
+    CHelpDlg* dialog = HasEnded() ? nullptr : View().HelpDialog();
+    return dialog ? dynamic_cast<HeadlessDialogWindow*>(dialog->Window()) : nullptr;
+}
+
+bool PlaySession::Find(const std::string& text1251, bool bBackward) {
+    if (!FindWindow()) Command(ID_EDIT_FIND);
+    HeadlessDialogWindow* window = FindWindow();
+    if (!window) return false;
+    if ((window->GetCheck(IDC_FIND_BACKWARD) != 0) != bBackward) window->Click(IDC_FIND_BACKWARD);
+    window->Type(IDC_FIND_TEXT, text1251);
+    window->Click(IDC_FIND_BUTTON);
+    Idle();
+    return true;
+}
+
+bool PlaySession::FindDialogAction(const std::string& action, const std::string& text1251) {
+    HeadlessDialogWindow* window = FindWindow();
+    if (!window) return false;
+    if (action == "exit") {
+        window->Cancel();
+    } else if (action == "backward") {
+        window->Click(IDC_FIND_BACKWARD);
+    } else if (action == "find") {
+        window->Click(IDC_FIND_BUTTON);
+    } else if (action == "enter") {
+        // Enter in the dialog is a click on Find.
+        window->Click(IDC_FIND_BUTTON);
+    } else if (action == "text") {
+        window->Type(IDC_FIND_TEXT, text1251);
+    } else {
+        return false;
+    }
+    Idle();
+    return true;
+}
+
+bool PlaySession::HelpDialogAction(const std::string& action) {
+    HeadlessDialogWindow* window = HelpWindow();
+    if (!window) return false;
+    if (action == "exit") {
+        window->Cancel();
+    } else if (action == "paint") {
+        window->Paint();
+    } else {
+        return false;
+    }
+    Idle();
+    return true;
+}
+
 std::string PlaySession::DumpJson() {
     CQuorvelView* view = m_app.View();
     std::string out = "{\"lines\": [";
@@ -304,7 +364,54 @@ std::string PlaySession::DumpJson() {
         first = false;
         AppendJsonString(out, caption);
     }
-    out += std::string("], \"cursor\": ") + std::to_string(m_viewHost.GetCursor());
+    out += "], \"find\": ";
+    if (HeadlessDialogWindow* find = FindWindow()) {
+        const RECT at = find->GetWindowRect();
+        out += "{\"text\": ";
+        AppendJsonString(out, Cp1251ToUtf8(find->GetItemText(IDC_FIND_TEXT)));
+        out += std::string(", \"backward\": ") + Bool(find->GetCheck(IDC_FIND_BACKWARD) != 0);
+        out += std::string(", \"findEnabled\": ") + Bool(find->Item(IDC_FIND_BUTTON)->enabled);
+        out += std::string(", \"textSelected\": ") + Bool(find->Item(IDC_FIND_TEXT)->allSelected);
+        out += ", \"focus\": " + std::to_string(find->FocusId());
+        out += ", \"position\": [" + std::to_string(at.left) + ", " + std::to_string(at.top) + "]}";
+    } else {
+        out += "null";
+    }
+    out += ", \"help\": ";
+    if (HeadlessDialogWindow* help = HelpWindow()) {
+        const RECT at = help->GetWindowRect();
+        const CString text = help->GetItemText(IDC_HELP_TEXT);
+        int lines = text.empty() ? 0 : 1;
+        for (size_t brk = text.find("\r\n"); brk != CString::npos;
+             brk = text.find("\r\n", brk + 2)) {
+            ++lines;
+        }
+        out += "{\"caption\": ";
+        AppendJsonString(out, Cp1251ToUtf8(help->GetItemText(IDC_HELP_CAPTION)));
+        out += ", \"textLines\": " + std::to_string(lines);
+        out += ", \"focus\": " + std::to_string(help->FocusId());
+        out += ", \"position\": [" + std::to_string(at.left) + ", " + std::to_string(at.top) + "]";
+        // The key table as the last paint drew it: letter and key of each "=" run's neighbours.
+        out += ", \"table\": [";
+        const auto& drawing = help->Drawing().Drawing();
+        bool firstEntry = true;
+        for (size_t i = 1; i + 1 < drawing.size(); ++i) {
+            if (drawing[i].kind != DrawOp::Kind::Text || drawing[i].text != "=") continue;
+            if (!firstEntry) out += ", ";
+            firstEntry = false;
+            out += "[";
+            AppendJsonString(out, Cp1251ToUtf8(drawing[i - 1].text));
+            out += ", ";
+            AppendJsonString(out, Cp1251ToUtf8(drawing[i + 1].text));
+            out += ", " + std::to_string(drawing[i - 1].rect.left) + ", " +
+                   std::to_string(drawing[i - 1].rect.top) + "]";
+        }
+        out += "]}";
+        help->Drawing().TakeDrawing();
+    } else {
+        out += "null";
+    }
+    out += std::string(", \"cursor\": ") + std::to_string(m_viewHost.GetCursor());
     out += std::string(", \"ended\": ") + Bool(HasEnded());
     out += "}";
     return out;

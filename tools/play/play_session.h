@@ -56,6 +56,13 @@ class PlaySession {
     // A scroll bar request: SB_LINEUP … SB_ENDSCROLL; thumb requests carry the track position.
     void Scroll(int nBar, UINT nCode, int nTrackPos);
 
+    // The Find dialog: opened by the Find command when it is not open, then used as a user does.
+    bool Find(const std::string& text1251, bool bBackward);
+    // A user's action in an open dialog: "exit", "backward", "find", "enter", "text" (Find);
+    // "exit", "paint" (Help). False when the dialog is not open.
+    bool FindDialogAction(const std::string& action, const std::string& text1251);
+    bool HelpDialogAction(const std::string& action);
+
     // The state as one line of JSON; message boxes, draws and menus listed are those since the
     // last dump.
     std::string DumpJson();
@@ -72,6 +79,8 @@ class PlaySession {
     void KeyUp(UINT vk, bool alt);
     void MouseMove(int x, int y, WPARAM flags);
     void Idle();
+    class HeadlessDialogWindow* FindWindow();
+    class HeadlessDialogWindow* HelpWindow();
 
     HeadlessPlatform m_platform;
     HeadlessFrameHost m_frameHost{m_platform};

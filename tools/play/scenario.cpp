@@ -169,6 +169,29 @@ class Interpreter {
             } else {
                 m_session.Desktop().QueueDialogResult(rest);
             }
+        } else if (command == "find" || command == "findback") {
+            const auto chars = DecodeScriptText(rest);
+            if (!chars) throw ScriptError{"malformed text"};
+            if (!m_session.Find(Utf8ToCp1251(Utf16ToUtf8(Utf32ToUtf16(*chars))),
+                                command == "findback")) {
+                throw ScriptError{"the Find dialog could not be opened"};
+            }
+        } else if (command == "finddlg") {
+            const size_t space = rest.find(' ');
+            const std::string action = rest.substr(0, space);
+            std::string text;
+            if (space != std::string::npos) {
+                const auto chars = DecodeScriptText(rest.substr(space + 1));
+                if (!chars) throw ScriptError{"malformed text"};
+                text = Utf8ToCp1251(Utf16ToUtf8(Utf32ToUtf16(*chars)));
+            }
+            if (!m_session.FindDialogAction(action, text)) {
+                throw ScriptError{"no open Find dialog, or unknown action '" + action + "'"};
+            }
+        } else if (command == "helpdlg") {
+            if (!m_session.HelpDialogAction(rest)) {
+                throw ScriptError{"no open Help dialog, or unknown action '" + rest + "'"};
+            }
         } else if (command == "focus-in") {
             m_session.FocusIn();
         } else if (command == "focus-out") {

@@ -1,0 +1,71 @@
+// The Find dialog: its show-time setup, the Find button's state, and the clicks it passes on.
+#include "dialogs/find_dlg.h"
+
+#include "editor/quorvel_view.h"
+#include "resources/dialogs.h"
+
+bool CFindDlg::Create(IPlatform& platform, POINT topLeft) {
+    m_window = platform.CreateDialogWindow(FindDialogTemplate(), *this, topLeft);
+    if (!m_window) return false;
+    OnInitDialog();
+    return true;
+}
+
+void CFindDlg::OnCommand(int nId, UINT nCode) {
+    if (nId == IDC_FIND_BACKWARD && nCode == BN_CLICKED) {
+        OnBackward();
+    } else if (nId == IDC_FIND_TEXT && nCode == EN_CHANGE) {
+        OnChangeFindText();
+    } else if (nId == IDC_FIND_BUTTON && nCode == BN_CLICKED) {
+        OnFind();
+    } else if (nId == IDCANCEL) {
+        OnCancel();
+    }
+}
+
+void CFindDlg::OnShowWindow(bool) {
+    UpdateFindButton();
+    SetEditFont();
+    m_window->SetFocusTo(IDC_FIND_TEXT);
+    m_window->SetCheck(IDC_FIND_BACKWARD, m_pView->FindBackward() ? 1 : 0);
+    // Setting the text raises the change notification, so the Find button follows it.
+    m_window->SetItemText(IDC_FIND_TEXT, m_pView->LastFindText());
+    m_window->SelectAllText(IDC_FIND_TEXT);
+}
+
+void CFindDlg::UpdateFindButton() {
+    m_window->EnableItem(IDC_FIND_BUTTON, !m_window->GetItemText(IDC_FIND_TEXT).empty());
+}
+
+void CFindDlg::SetEditFont() {
+    LOGFONT lf;
+    lf.lfHeight = 14;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = RUSSIAN_CHARSET;
+    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = PROOF_QUALITY;
+    lf.lfPitchAndFamily = FF_ROMAN | VARIABLE_PITCH;
+    lf.lfFaceName = "Tahoma";
+    m_font.DeleteObject();
+    m_font.CreateFontIndirect(lf);
+    m_window->SetItemFont(IDC_FIND_TEXT, m_font.GetLogFont());
+}
+
+void CFindDlg::OnBackward() {
+    // The direction is stored at once, whether or not a search follows.
+    m_pView->SetFindBackward(m_window->GetCheck(IDC_FIND_BACKWARD) != 0);
+}
+
+void CFindDlg::OnFind() {
+    const CString text = m_window->GetItemText(IDC_FIND_TEXT);
+    // A disabled Find (an empty text) is never searched for, whatever pressed it.
+    if (text.empty()) return;
+    m_window->SetFocusTo(IDC_FIND_BUTTON);
+    m_pView->FindText(text);
+}
+
+void CFindDlg::OnCancel() {
+    m_pView->OnFindDlgClosed();
+    m_window->DestroyWindow();
+}

@@ -1,0 +1,37 @@
+// CFindDlg: the modeless Find dialog; it collects the text and direction and passes each Find on.
+#pragma once
+
+#include <memory>
+
+#include "platform/dialog_window.h"
+#include "platform/font.h"
+#include "platform/platform.h"
+
+class CQuorvelView;
+
+class CFindDlg : public IDialogEvents {
+  public:
+    CFindDlg() = default;
+
+    // Creates the window from template 132 at a screen point; false when it cannot be made.
+    bool Create(IPlatform& platform, POINT topLeft);
+    IDialogWindow* Window() const { return m_window.get(); }
+
+    bool OnInitDialog() override { return true; }
+    void OnCommand(int nId, UINT nCode) override;
+    void OnShowWindow(bool bShow) override;
+    void OnPaint() override {}
+
+    void OnBackward();
+    void OnChangeFindText() { UpdateFindButton(); }
+    void OnFind();
+    void OnCancel();
+    void UpdateFindButton();
+    void SetEditFont();
+
+    CQuorvelView* m_pView = nullptr;
+    CFont m_font;
+
+  private:
+    std::unique_ptr<IDialogWindow> m_window;
+};

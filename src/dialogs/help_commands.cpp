@@ -1,0 +1,29 @@
+// The view's Help command: one Help dialog at a time, centred over the view.
+#include <new>
+
+#include "dialogs/help_dlg.h"
+#include "editor/quorvel_view.h"
+
+void CQuorvelView::OnShowHelp() {
+    if (m_bHelpOpen) {
+        m_pHelpDlg->Window()->SetFocus();
+        return;
+    }
+    m_pHelpDlg.reset();
+    try {
+        m_pHelpDlg = std::make_unique<CHelpDlg>();
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox("Error Creating Dialog Object", MB_OK);
+        return;
+    }
+    m_pHelpDlg->m_pView = this;
+    m_bHelpOpen = true;
+    const POINT origin = GetHost() ? GetHost()->ClientToScreen(POINT{0, 0}) : POINT{};
+    if (!m_pHelpDlg->Create(Platform(), origin)) {
+        AfxMessageBox("Error creating Dialog", MB_OK);
+        m_pHelpDlg.reset();
+        m_bHelpOpen = false;
+        return;
+    }
+    CentreDialog(m_pHelpDlg->Window());
+}
