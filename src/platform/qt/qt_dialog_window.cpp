@@ -41,7 +41,14 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, IDialogEvents& even
                                QtFontCache& fonts, QWidget* parent)
     : QDialog(parent), m_events(events), m_fonts(fonts) {
     setModal(false);
+    // A caption and a close box, as a dialog frame has: no minimize or maximize.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QString::fromStdString(dialog.caption));
+    // The template's dialog font: its units are 6 x 13 pixels per 4 x 8 dialog units.
+    QFont dialogFont(QString::fromStdString(dialog.fontFace));
+    dialogFont.setPixelSize(11);
+    setFont(dialogFont);
     setFixedSize(DuX(dialog.cx), DuY(dialog.cy));
     QPushButton* lastDefault = nullptr;
     for (const DialogControl& c : dialog.controls) {
@@ -83,6 +90,12 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, IDialogEvents& even
                     auto* edit = new QLineEdit(this);
                     edit->setReadOnly((c.nStyle & ES_READONLY) != 0);
                     edit->setFrame((c.nStyle & WS_BORDER) != 0);
+                    if ((c.nStyle & ES_READONLY) && !(c.nStyle & WS_BORDER)) {
+                        // A read-only field without a border reads as a label on the dialog.
+                        QPalette palette = edit->palette();
+                        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+                        edit->setPalette(palette);
+                    }
                     connect(edit, &QLineEdit::textChanged, this,
                             [this, id] { m_events.OnCommand(id, EN_CHANGE); });
                     // Enter in the dialog acts as a click on its default button.
