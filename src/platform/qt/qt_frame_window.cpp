@@ -88,21 +88,17 @@ WINDOWPLACEMENT QtFrameWindow::GetWindowPlacement() const {
     placement.showCmd = isMinimized()   ? SW_SHOWMINIMIZED
                         : isMaximized() ? SW_SHOWMAXIMIZED
                                         : SW_SHOWNORMAL;
-    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : frameGeometry();
+    // The window's own rectangle, without the window manager's border: the border is unknown
+    // before the window is shown, and reading and placing must use the same rectangle, or the
+    // window would creep at every start.
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
     placement.rcNormalPosition = RECT{normal.left(), normal.top(), normal.left() + normal.width(),
                                       normal.top() + normal.height()};
     return placement;
 }
 
 void QtFrameWindow::SetWindowPos(int x, int y, int cx, int cy) {
-    // The rectangle is the outer frame's, as the settings store it; the window manager adds
-    // its border around the client geometry.
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    const int extraW = frame.width() - inner.width();
-    const int extraH = frame.height() - inner.height();
-    move(x, y);
-    resize(std::max(1, cx - extraW), std::max(1, cy - extraH));
+    setGeometry(x, y, std::max(1, cx), std::max(1, cy));
     show();
 }
 

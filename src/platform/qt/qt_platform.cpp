@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -215,8 +216,12 @@ FileDialogResult QtPlatform::Run(const FileDialogRequest& request) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite, (request.nFlags & 0x02) == 0);
     FileDialogResult result;
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        result.path = dialog.selectedFiles().front().toStdString();
+        const QString chosen = dialog.selectedFiles().front();
+        result.path = chosen.toStdString();
+        // After OK the dialog ends in the chosen file's folder, also when a full path was typed.
+        result.folder = QFileInfo(chosen).absolutePath().toStdString();
+    } else {
+        result.folder = dialog.directory().absolutePath().toStdString();
     }
-    result.folder = dialog.directory().absolutePath().toStdString();
     return result;
 }
