@@ -47,6 +47,8 @@ void QtDC::TextOut(int x, int y, const char* s, int n) {
     const QRect cell(x, y, width, face.cellHeight);
     // A painter per drawing: several device contexts of one window may be open at once.
     QPainter painter(&m_image);
+    // Nothing of a row's text may reach into the rows around it.
+    painter.setClipRect(cell);
     if (m_nBkMode == OPAQUE) painter.fillRect(cell, ColorOf(m_backColor));
     painter.setFont(face.font);
     painter.setPen(ColorOf(m_textColor));

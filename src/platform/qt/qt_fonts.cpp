@@ -3,6 +3,8 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
+
 #include "platform/codepage.h"
 
 namespace {
@@ -32,15 +34,31 @@ const QtFontFace& QtFontCache::Realise(const LOGFONT& lf) {
     if (slot) return *slot;
     auto face = std::make_unique<QtFontFace>();
     const int cell = lf.lfHeight > 0 ? lf.lfHeight : (lf.lfHeight < 0 ? -lf.lfHeight : 16);
-    // The largest pixel size whose ascent and descent fit the cell.
+    // The largest pixel size whose ascent and descent fit the cell and whose every glyph's ink,
+    // accents over capitals included, stays inside it.
     int pixelSize = cell;
+    int baseline = 0;
     for (; pixelSize > 4; --pixelSize) {
         const QFontMetrics metrics(MakeFont(lf, pixelSize));
-        if (metrics.ascent() + metrics.descent() <= cell) break;
+        if (metrics.ascent() + metrics.descent() > cell) continue;
+        int inkTop = 0;
+        int inkBottom = 0;
+        for (int b = 0x20; b < 256; ++b) {
+            const QRect ink =
+                metrics.tightBoundingRect(QString(DisplayCharacter(static_cast<unsigned char>(b))));
+            if (ink.isEmpty()) continue;
+            inkTop = std::min(inkTop, ink.top());
+            inkBottom = std::max(inkBottom, ink.bottom());
+        }
+        if (-inkTop + inkBottom + 1 <= cell) {
+            // The baseline as low as the font asks, but never so low that ink leaves the cell.
+            baseline = std::min(std::max(metrics.ascent(), -inkTop), cell - 1 - inkBottom);
+            break;
+        }
     }
     face->font = MakeFont(lf, pixelSize);
     const QFontMetrics metrics(face->font);
-    face->ascent = metrics.ascent();
+    face->ascent = baseline > 0 ? baseline : metrics.ascent();
     face->cellHeight = cell;
     for (int b = 0; b < 256; ++b) {
         face->advances[static_cast<size_t>(b)] =

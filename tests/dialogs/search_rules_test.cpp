@@ -1,0 +1,151 @@
+// The search rules as tables: Windows-1251 lowering of every byte, the backward search within one
+// line, and the shape of the help text.
+#include "dialogs/search_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dialogs/help_dlg.h"
+#include "platform/codepage.h"
+
+namespace {
+
+// Every capital of Windows-1251 and its small letter; every other byte lowers to itself.
+std::map<int, int> CapitalsOfCp1251() {
+    std::map<int, int> capitals;
+    for (int b = 'A'; b <= 'Z'; ++b)
+        capitals[b] = b - 'A' + 'a';
+    for (int b = 0xC0; b <= 0xDF; ++b)  // А … Я
+        capitals[b] = b + 0x20;         // а … я
+    capitals[0xA8] = 0xB8;              // Ё ё
+    capitals[0x80] = 0x90;              // Ђ ђ
+    capitals[0x81] = 0x83;              // Ѓ ѓ
+    capitals[0x8A] = 0x9A;              // Љ љ
+    capitals[0x8C] = 0x9C;              // Њ њ
+    capitals[0x8D] = 0x9D;              // Ќ ќ
+    capitals[0x8E] = 0x9E;              // Ћ ћ
+    capitals[0x8F] = 0x9F;              // Џ џ
+    capitals[0xA1] = 0xA2;              // Ў ў
+    capitals[0xA3] = 0xBC;              // Ј ј
+    capitals[0xA5] = 0xB4;              // Ґ ґ
+    capitals[0xAA] = 0xBA;              // Є є
+    capitals[0xAF] = 0xBF;              // Ї ї
+    capitals[0xB2] = 0xB3;              // І і
+    capitals[0xBD] = 0xBE;              // Ѕ ѕ
+    return capitals;
+}
+
+TEST(LowerCp1251, EveryByteAgainstTheCapitalsOfTheCodePage) {
+    const auto capitals = CapitalsOfCp1251();
+    ASSERT_EQ(capitals.size(), 26u + 32u + 1u + 14u);
+    for (int b = 0; b < 256; ++b) {
+        const auto it = capitals.find(b);
+        const int want = it == capitals.end() ? b : it->second;
+        EXPECT_EQ(LowerCp1251(static_cast<unsigned char>(b)), want) << "byte " << b;
+    }
+}
+
+TEST(LowerCp1251, TextIsLoweredByteByByte) {
+    // Every byte value in one text, zero included: the same length, each byte as the table says.
+    CString text;
+    for (int b = 0; b < 256; ++b)
+        text += static_cast<char>(b);
+    const CString lowered = LowerCp1251(text);
+    ASSERT_EQ(lowered.size(), text.size());
+    for (int b = 0; b < 256; ++b) {
+        EXPECT_EQ(static_cast<unsigned char>(lowered[static_cast<size_t>(b)]),
+                  LowerCp1251(static_cast<unsigned char>(b)))
+            << "byte " << b;
+    }
+    EXPECT_EQ(LowerCp1251(Utf8ToCp1251("ЁЛКА Ёлка HeLLo")), Utf8ToCp1251("ёлка ёлка hello"));
+}
+
+struct BackwardCase {
+    const char* name;
+    std::string line;
+    std::string pattern;
+    int nCol;
+    int nEnd;
+};
+
+TEST(FindBackwardInLine, EndOfTheRightmostOccurrenceEndingAtOrBeforeTheColumn) {
+    const std::vector<BackwardCase> cases = {
+        {"pattern longer than the line", "ab", "abc", 2, -1},
+        {"pattern longer than the column", "abxab", "ab", 1, -1},
+        {"column 0", "abc", "a", 0, -1},
+        {"empty line", "", "a", 0, -1},
+        {"no occurrence", "abcabc", "x", 6, -1},
+        {"ending exactly at the column", "abxab", "ab", 2, 2},
+        {"ending exactly at the line's end", "xab", "ab", 3, 3},
+        {"one reaching past the column is passed over", "abxab", "ab", 4, 2},
+        {"the rightmost of two", "abxab", "ab", 5, 5},
+        {"overlapping: the rightmost", "aaa", "aa", 3, 3},
+        {"overlapping: cut by the column", "aaa", "aa", 2, 2},
+        {"overlapping in four", "aaaa", "aa", 3, 3},
+        {"overlapping words", "ababa", "aba", 5, 5},
+        {"overlapping words cut", "ababa", "aba", 4, 3},
+        {"only a part before the column", "abcd", "bcd", 3, -1},
+        {"bytes above 127", "\xE0\xE0\xE0", "\xE0\xE0", 3, 3},
+        {"case is the caller's business", "AB", "ab", 2, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindBackwardInLine(c.line, c.pattern, c.nCol), c.nEnd) << c.name;
+}
+
+// The characters of a UTF-8 text, as code points.
+std::u32string CodePoints(const std::string& utf8) {
+    std::u32string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        char32_t value = extra == 0 ? c : c & (0x3F >> extra);
+        for (size_t k = 1; k <= static_cast<size_t>(extra) && i + k < utf8.size(); ++k)
+            value = (value << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+        out += value;
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+TEST(HelpText, ThirtyTwoLinesOfAtMostFiftyTwoCharactersOfTheCodePage) {
+    const auto& lines = HelpTextLines();
+    ASSERT_EQ(lines.size(), 32u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::u32string chars = CodePoints(lines[i]);
+        EXPECT_LE(chars.size(), 52u) << "line " << i + 1 << ": " << lines[i];
+        for (const char32_t ch : chars) {
+            EXPECT_TRUE(UnicodeToCp1251(ch).has_value())
+                << "line " << i + 1 << " has U+" << std::hex << static_cast<unsigned>(ch);
+        }
+    }
+}
+
+TEST(HelpText, FollowsTheOutline) {
+    const auto& lines = HelpTextLines();
+    ASSERT_EQ(lines.size(), 32u);
+    // Empty lines 2, 12, 19, 26 and 31 (1-based) and no others.
+    for (size_t n = 1; n <= 32; ++n) {
+        const bool blank = n == 2 || n == 12 || n == 19 || n == 26 || n == 31;
+        EXPECT_EQ(lines[n - 1].empty(), blank) << "line " << n;
+    }
+    const auto startsWith = [&lines](size_t n, const std::string& start) {
+        return lines[n - 1].compare(0, start.size(), start) == 0;
+    };
+    EXPECT_EQ(lines[0], "Уважаемые господа !");
+    EXPECT_TRUE(startsWith(3, "Предлагаемый редактор Vestrum позволяет"));
+    const std::string close = "Очень удобно.";
+    EXPECT_GE(lines[10].size(), close.size());
+    EXPECT_EQ(lines[10].substr(lines[10].size() - std::min(lines[10].size(), close.size())), close);
+    EXPECT_TRUE(startsWith(13, "Напечатанный текст можно сохранить в виде"));
+    EXPECT_TRUE(startsWith(20, "Следует также заметить, что"));
+    EXPECT_EQ(lines[26], "Поддерживается несколько комбинаций Hot Keys");
+    EXPECT_EQ(lines[27], "(см. Меню).");
+    EXPECT_EQ(lines[28], "Поддерживается полный цикл Undo-Redo");
+    EXPECT_EQ(lines[29], "(Ctrl-Z, Ctrl-Y).");
+}
+
+}  // namespace

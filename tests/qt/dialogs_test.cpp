@@ -1,0 +1,202 @@
+// Message boxes and file dialogs: the save question on closing, Save As writing the mode's form.
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "program_fixture.h"
+#include "suites.h"
+
+namespace {
+
+const QString kQuestion = "Do you want to save changes in the current text ?";
+
+// What a message box showed.
+struct Box {
+    bool bIsBox = false;
+    QString caption;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+};
+
+// A handler that notes the box and presses one of its buttons.
+ModalScript::Handler Answer(Box& seen, QMessageBox::StandardButton answer) {
+    return [&seen, answer](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        seen.bIsBox = box != nullptr;
+        if (!box) return;
+        seen.caption = box->windowTitle();
+        seen.text = box->text();
+        seen.buttons = box->standardButtons();
+        if (QAbstractButton* button = box->button(answer)) button->click();
+    };
+}
+
+// A handler that chooses a file in a Save As dialog, or cancels it for an empty path.
+ModalScript::Handler Choose(const QString& path, bool* pSaveDialog = nullptr) {
+    return [path, pSaveDialog](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (pSaveDialog) *pSaveDialog = dialog && dialog->acceptMode() == QFileDialog::AcceptSave;
+        if (!dialog) return;
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        // The full path typed into the name field, then OK (QFileDialog's accept, protected
+        // there, through its public base). selectFile() leaves a focused name field alone.
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (!name) return;
+        name->setText(path);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+}  // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        ResetDesktop();
+        m_program = StartProgram();
+    }
+    void cleanup() { EndProgram(m_program); }
+
+    void closingAModifiedTextAsksYesOrNoAndNoEnds();
+    void closingAnUnmodifiedTextAsksNothing();
+    void closingYesSavesThroughTheDialog_data();
+    void closingYesSavesThroughTheDialog();
+    void newOnAModifiedTextCanBeCancelled();
+    void saveAsWritesTheModesForm_data();
+    void saveAsWritesTheModesForm();
+
+  private:
+    QtViewWidget* View() { return &m_program->View(); }
+    QtFrameWindow& Frame() { return m_program->Frame(); }
+    QAction* FileItem(const QString& text) {
+        for (QAction* action : Frame().menuBar()->actions().at(0)->menu()->actions()) {
+            if (action->text() == text) return action;
+        }
+        return nullptr;
+    }
+    std::unique_ptr<QtProgram> m_program;
+    QTemporaryDir m_dir;
+};
+
+void DialogsTest::closingAModifiedTextAsksYesOrNoAndNoEnds() {
+    Type(View(), "a");
+    Box box;
+    ModalScript script({Answer(box, QMessageBox::No)});
+    Frame().close();
+    QCOMPARE(script.Seen(), 1);
+    QVERIFY(box.bIsBox);
+    QCOMPARE(box.caption, QString("Vestrum"));
+    QVERIFY2(box.text.startsWith(kQuestion), qPrintable(box.text));
+    QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    QVERIFY(!Frame().isVisible());
+    QVERIFY(m_program->App().HasEnded());
+}
+
+void DialogsTest::closingAnUnmodifiedTextAsksNothing() {
+    ModalScript script;
+    Frame().close();
+    QCOMPARE(script.Seen(), 0);
+    QVERIFY(!Frame().isVisible());
+    QVERIFY(m_program->App().HasEnded());
+}
+
+void DialogsTest::closingYesSavesThroughTheDialog_data() {
+    QTest::addColumn<bool>("choose");
+    QTest::newRow("file chosen: saved, the program ends") << true;
+    QTest::newRow("dialog cancelled: the window stays") << false;
+}
+
+void DialogsTest::closingYesSavesThroughTheDialog() {
+    QFETCH(bool, choose);
+    const QString path = m_dir.filePath("closing.txt");
+    QFile::remove(path);
+    Type(View(), "ab");
+    Box box;
+    bool bSaveDialog = false;
+    ModalScript script(
+        {Answer(box, QMessageBox::Yes), Choose(choose ? path : QString(), &bSaveDialog)});
+    Frame().close();
+    QCOMPARE(script.Seen(), 2);
+    QVERIFY(box.bIsBox);
+    QVERIFY(bSaveDialog);
+    if (choose) {
+        QCOMPARE(Contents(path), QByteArray("ab"));
+        QVERIFY(!Frame().isVisible());
+        QVERIFY(m_program->App().HasEnded());
+    } else {
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(Frame().isVisible());
+        QVERIFY(!m_program->App().HasEnded());
+        QCOMPARE(Lines(*m_program), QStringList{"ab"});
+        // Still editing.
+        Type(View(), "c");
+        QCOMPARE(Lines(*m_program), QStringList{"abc"});
+    }
+}
+
+void DialogsTest::newOnAModifiedTextCanBeCancelled() {
+    Type(View(), "ab");
+    Box box;
+    {
+        ModalScript script({Answer(box, QMessageBox::Cancel)});
+        FileItem("&New")->trigger();
+        QCOMPARE(script.Seen(), 1);
+    }
+    QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(Lines(*m_program), QStringList{"ab"});
+    {
+        ModalScript script({Answer(box, QMessageBox::No)});
+        FileItem("&New")->trigger();
+        QCOMPARE(script.Seen(), 1);
+    }
+    QCOMPARE(Lines(*m_program), QStringList{""});
+}
+
+void DialogsTest::saveAsWritesTheModesForm_data() {
+    QTest::addColumn<bool>("unicode");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ascii") << false << QByteArray("\xC6q\r\nb");
+    QTest::newRow("unicode") << true << QByteArray("\xFF\xFE\x16\x04q\0\r\0\n\0b\0", 12);
+}
+
+void DialogsTest::saveAsWritesTheModesForm() {
+    QFETCH(bool, unicode);
+    QFETCH(QByteArray, bytes);
+    if (unicode) QTest::keyClick(View(), Qt::Key_U, Qt::AltModifier);
+    Type(View(), "Жq");
+    QTest::keyClick(View(), Qt::Key_Return);
+    Type(View(), "b");
+    const QString path = m_dir.filePath(unicode ? "unicode.txt" : "ascii.txt");
+    QFile::remove(path);
+    bool bSaveDialog = false;
+    {
+        ModalScript script({Choose(path, &bSaveDialog)});
+        FileItem("Save &As...")->trigger();
+        QCOMPARE(script.Seen(), 1);
+    }
+    QVERIFY(bSaveDialog);
+    QCOMPARE(Contents(path), bytes);
+    QVERIFY(!m_program->App().View()->IsModified());
+    QVERIFY2(Frame().windowTitle().contains(QFileInfo(path).fileName()),
+             qPrintable(Frame().windowTitle()));
+}
+
+VESTRUM_QT_SUITE(DialogsTest)
+
+#include "dialogs_test.moc"

@@ -1,0 +1,139 @@
+// Settings in the INI file: written when the application deactivates, read by the next instance.
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QtTest>
+
+#include "program_fixture.h"
+#include "suites.h"
+
+namespace {
+
+// The stored "Main Section", key by key.
+QMap<QString, QString> StoredSection() {
+    QSettings ini(SettingsPath(), QSettings::IniFormat);
+    ini.beginGroup("Main Section");
+    QMap<QString, QString> values;
+    for (const QString& key : ini.childKeys())
+        values[key] = ini.value(key).toString();
+    return values;
+}
+
+// The application's state changes as the desktop reports it.
+void Deactivate() {
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+}
+
+}  // namespace
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { ResetDesktop(); }
+    void cleanup() {
+        EndProgram(m_first);
+        EndProgram(m_second);
+    }
+
+    void deactivationWritesTheSection();
+    void aSecondInstanceReadsTheModesAndTheWindowBack();
+    void storedWindowIsPlacedAndClamped_data();
+    void storedWindowIsPlacedAndClamped();
+
+  private:
+    std::unique_ptr<QtProgram> m_first;
+    std::unique_ptr<QtProgram> m_second;
+};
+
+void SettingsTest::deactivationWritesTheSection() {
+    m_first = StartProgram();
+    QTest::keyClick(&m_first->View(), Qt::Key_C, Qt::AltModifier);
+    Deactivate();
+    QVERIFY(QFile::exists(SettingsPath()));
+    // First run: the default rectangle raised to the least size, 350 x 150 at (150, 150).
+    const QMap<QString, QString> expected{
+        {"CyrFlag", "1"},    {"UniFlag", "0"},  {"WinLeft", "150"},
+        {"WinRight", "500"}, {"WinTop", "150"}, {"WinBottom", "300"},
+    };
+    QCOMPARE(StoredSection(), expected);
+    QCOMPARE(m_first->Frame().geometry(), QRect(150, 150, 350, 150));
+}
+
+void SettingsTest::aSecondInstanceReadsTheModesAndTheWindowBack() {
+    m_first = StartProgram();
+    QTest::keyClick(&m_first->View(), Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(&m_first->View(), Qt::Key_U, Qt::AltModifier);
+    m_first->Frame().setGeometry(m_first->Frame().geometry().adjusted(20, 10, 60, 30));
+    QTest::qWait(10);
+    Deactivate();
+    const QMap<QString, QString> written = StoredSection();
+    QCOMPARE(written["CyrFlag"], QString("1"));
+    QCOMPARE(written["UniFlag"], QString("1"));
+    EndProgram(m_first);
+
+    m_second = StartProgram();
+    QVERIFY(m_second->App().Frame()->IsCyrillicOn());
+    QVERIFY(m_second->App().Frame()->IsUnicodeOn());
+    QVERIFY(m_second->Frame().ToolButton(11)->isChecked());
+    QVERIFY(m_second->Frame().ToolButton(12)->isChecked());
+    QCOMPARE(m_second->Frame().StatusPanes()[1]->text(), QString(" Cyrillic"));
+    QCOMPARE(m_second->Frame().StatusPanes()[2]->text(), QString(" Unicode"));
+    Type(&m_second->View(), "a");
+    QCOMPARE(Lines(*m_second), QStringList{"а"});
+    // The window where the first one was (its own rectangle, without the window manager's
+    // border), and stored the same again.
+    const QRect frame = m_second->Frame().geometry();
+    QCOMPARE(frame.left(), written["WinLeft"].toInt());
+    QCOMPARE(frame.top(), written["WinTop"].toInt());
+    QCOMPARE(frame.left() + frame.width(), written["WinRight"].toInt());
+    QCOMPARE(frame.top() + frame.height(), written["WinBottom"].toInt());
+    Deactivate();
+    QCOMPARE(StoredSection(), written);
+}
+
+void SettingsTest::storedWindowIsPlacedAndClamped_data() {
+    QTest::addColumn<QRect>("stored");  // from WinLeft, WinTop to WinRight - 1, WinBottom - 1
+    QTest::addColumn<QRect>("placed");
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    const int W = desktop.width();
+    const int H = desktop.height();
+    QTest::newRow("inside") << QRect(QPoint(100, 50), QPoint(599, 349)) << QRect(100, 50, 500, 300);
+    QTest::newRow("too small") << QRect(QPoint(10, 20), QPoint(109, 69)) << QRect(10, 20, 350, 150);
+    QTest::newRow("past the right and bottom edges")
+        << QRect(QPoint(W - 100, H - 50), QPoint(W + 299, H + 149))
+        << QRect(W - 400, H - 200, 400, 200);
+    // Placed at the desktop's top left corner, where the platform may push the window in by its
+    // frame's border so that the border stays on the screen.
+    QTest::newRow("wider than the desktop, negative top")
+        << QRect(QPoint(100, -40), QPoint(W + 199, 159)) << QRect(0, 0, W, 200);
+}
+
+void SettingsTest::storedWindowIsPlacedAndClamped() {
+    QFETCH(QRect, stored);
+    QFETCH(QRect, placed);
+    {
+        QSettings ini(SettingsPath(), QSettings::IniFormat);
+        ini.beginGroup("Main Section");
+        ini.setValue("WinLeft", stored.left());
+        ini.setValue("WinTop", stored.top());
+        ini.setValue("WinRight", stored.right() + 1);
+        ini.setValue("WinBottom", stored.bottom() + 1);
+    }
+    m_first = StartProgram();
+    const QRect window = m_first->Frame().geometry();
+    const QPoint border = window.topLeft() - m_first->Frame().frameGeometry().topLeft();
+    QCOMPARE(window.size(), placed.size());
+    const auto at = [](int actual, int wanted, int nudge) {
+        return actual == wanted || (wanted == 0 && actual == nudge);
+    };
+    QVERIFY2(at(window.left(), placed.left(), border.x()),
+             qPrintable(QString::number(window.left())));
+    QVERIFY2(at(window.top(), placed.top(), border.y()), qPrintable(QString::number(window.top())));
+    QVERIFY(!m_first->App().Frame()->IsCyrillicOn());
+}
+
+VESTRUM_QT_SUITE(SettingsTest)
+
+#include "settings_test.moc"

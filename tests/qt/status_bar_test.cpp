@@ -1,0 +1,85 @@
+// The status bar: three fixed panes from the left with the caret position and the two modes.
+#include <QStatusBar>
+#include <QtTest>
+
+#include "program_fixture.h"
+#include "suites.h"
+
+class StatusBarTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        ResetDesktop();
+        m_program = StartProgram();
+    }
+    void cleanup() { EndProgram(m_program); }
+
+    void panesFollowTheCaretAndTheModes();
+    void panesKeepTheirPlacesWhenTheWindowWidens();
+
+  private:
+    QStringList Texts() {
+        QStringList texts;
+        for (const QLabel* pane : m_program->Frame().StatusPanes())
+            texts << pane->text();
+        return texts;
+    }
+    QtViewWidget* View() { return &m_program->View(); }
+    std::unique_ptr<QtProgram> m_program;
+};
+
+void StatusBarTest::panesFollowTheCaretAndTheModes() {
+    QCOMPARE(m_program->Frame().StatusPanes().size(), size_t{3});
+    QCOMPARE(Texts(), (QStringList{"Ln 1, Col 0", " Latin", " ASCII"}));
+
+    Type(View(), "ab");
+    QCOMPARE(Texts(), (QStringList{"Ln 1, Col 2", " Latin", " ASCII"}));
+    QTest::keyClick(View(), Qt::Key_Return);
+    QCOMPARE(Texts().front(), QString("Ln 2, Col 0"));
+    QTest::keyClick(View(), Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(Texts(), (QStringList{"Ln 2, Col 0", " Cyrillic", " ASCII"}));
+    QTest::keyClick(View(), Qt::Key_U, Qt::AltModifier);
+    QCOMPARE(Texts(), (QStringList{"Ln 2, Col 0", " Cyrillic", " Unicode"}));
+    // Caret moves without an edit update it too.
+    QTest::keyClick(View(), Qt::Key_Up);
+    QTest::keyClick(View(), Qt::Key_End);
+    QCOMPARE(Texts().front(), QString("Ln 1, Col 2"));
+    QTest::keyClick(View(), Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(View(), Qt::Key_U, Qt::AltModifier);
+    QCOMPARE(Texts(), (QStringList{"Ln 1, Col 2", " Latin", " ASCII"}));
+}
+
+void StatusBarTest::panesKeepTheirPlacesWhenTheWindowWidens() {
+    const auto& panes = m_program->Frame().StatusPanes();
+    const auto geometries = [&panes] {
+        QList<QRect> rects;
+        for (const QLabel* pane : panes)
+            rects << pane->geometry();
+        return rects;
+    };
+    const QList<QRect> before = geometries();
+    // From the left, in order, each as wide as its indicator string: the first is the widest.
+    QVERIFY(before[0].left() < 10);
+    QVERIFY(before[0].right() < before[1].left());
+    QVERIFY(before[1].right() < before[2].left());
+    QVERIFY(before[0].width() > before[1].width());
+    for (const QLabel* pane : panes)
+        QCOMPARE(pane->minimumWidth(), pane->maximumWidth());
+    // Every text fits its pane.
+    Type(View(), "a");
+    QTest::keyClick(View(), Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(View(), Qt::Key_U, Qt::AltModifier);
+    for (const QLabel* pane : panes) {
+        QVERIFY(pane->fontMetrics().horizontalAdvance(pane->text()) <=
+                pane->contentsRect().width());
+    }
+
+    m_program->Frame().resize(m_program->Frame().width() + 200, m_program->Frame().height());
+    QTRY_COMPARE(m_program->Frame().statusBar()->width(), m_program->Frame().width());
+    QCOMPARE(geometries(), before);
+}
+
+VESTRUM_QT_SUITE(StatusBarTest)
+
+#include "status_bar_test.moc"
