@@ -3,6 +3,12 @@
 
 #include "app/about_dlg.h"
 
+#include <cstdio>
+#include <ctime>
+
+#include "app/recovery.h"
+#include "platform/file.h"
+
 bool CQuorvelApp::InitInstance(IFrameHost& frameHost, IWindowHost& viewHost,
                                const std::vector<std::string>& args) {
     m_pFrameHost = &frameHost;
@@ -22,6 +28,13 @@ bool CQuorvelApp::InitInstance(IFrameHost& frameHost, IWindowHost& viewHost,
     m_pView->SendMessage(WM_SETFOCUS);
     m_pView->SendMessage(WM_PAINT);
     m_pFrame->OnIdle();
+
+    // The text of a run that a signal ended comes back first, if the user wants it; a file
+    // named on the command line is then not opened over it.
+    if (OfferRecovery()) {
+        m_pFrame->OnIdle();
+        return true;
+    }
 
     // A file named on the command line is opened as Open opens it, in the stored mode; one that
     // cannot be read is reported and the program ends.
@@ -57,4 +70,41 @@ void CQuorvelApp::OnFrameClosed() {
     // Losing the activation on the way out stores the modes and the window rectangle.
     Activate(false);
     m_bEnded = true;
+}
+
+bool CQuorvelApp::OfferRecovery() {
+    const std::string path = RecoveryFilePath();
+    if (path.empty()) return false;
+    FileReader file;
+    if (file.Open(path) != FileError::None) return false;
+    std::string bytes;
+    const bool read = file.ReadAll(bytes) == FileError::None;
+    auto text = read ? DecodeRecovery(bytes) : std::nullopt;
+    bool restored = false;
+    if (text && m_pView->MessageBox(RecoveryQuestion(text->savedAt), "Vestrum",
+                                    MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        m_pView->RestoreRecoveredText(text->lines, text->path);
+        restored = true;
+    }
+    // Offered once: Yes took it back into the editor, No discards it. A damaged file is of no
+    // use to anybody.
+    ::remove(path.c_str());
+    return restored;
+}
+
+void CQuorvelApp::OnTerminationSignal() {
+    if (m_bEnded || !m_pView) return;
+    if (m_pView->IsModified()) {
+        const std::string path = RecoveryFilePath();
+        AtomicFileWriter file;
+        // The text is the user's alone: nobody else may read the recovery file.
+        if (!path.empty() && file.Open(path, 0600) == FileError::None) {
+            const std::string bytes =
+                EncodeRecovery(m_pView->Lines(), m_pView->FullPath(), std::time(nullptr));
+            if (file.Write(bytes.data(), bytes.size()) == FileError::None) file.Commit();
+        }
+    }
+    m_pView->CloseDialogs();
+    m_pFrameHost->DestroyWindow();
+    OnFrameClosed();
 }

@@ -28,6 +28,10 @@ class CQuorvelApp {
     bool HasCommandHandler(UINT nId) const;
     void OnAppAbout();
 
+    // SIGTERM or SIGHUP: the program ends without a question, and a modified text goes to the
+    // recovery file, which the next start offers back.
+    void OnTerminationSignal();
+
     // The frame closed: the program is deactivated on its way out, then ends.
     void OnFrameClosed();
     // The application gains or loses the activation (WM_ACTIVATEAPP).
@@ -41,6 +45,9 @@ class CQuorvelApp {
     static constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
 
   private:
+    // Offers the text a signal left behind; true when the user took it back.
+    bool OfferRecovery();
+
     IFrameHost* m_pFrameHost = nullptr;
     std::unique_ptr<CQuorvelDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pFrame;

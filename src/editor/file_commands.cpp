@@ -146,3 +146,17 @@ bool CQuorvelView::OnClose() {
     Default();
     return true;
 }
+
+void CQuorvelView::RestoreRecoveredText(CStringList& lines, const std::string& path) {
+    ResetText(&lines);
+    ClearUndo();
+    WidthCacheReset();
+    m_hClipData = 0;
+    m_strFullPath = path;
+    m_strPath = FileNameOf(path);
+    // Nothing of it is saved anywhere yet.
+    m_bModified = true;
+    UpdateTitle();
+    m_bExtentChanged = true;
+    RefreshView(true, false);
+}

@@ -103,6 +103,11 @@ class CQuorvelView : public CWnd {
     // Opens a file named on the command line as Open opens it; false when it could not be read.
     bool OpenFileFromCommandLine(const std::string& path);
     const std::string& FileTitle() const { return m_strPath; }
+    const std::string& FullPath() const { return m_strFullPath; }
+    // Puts back a text saved when a signal ended the program: modified, with its file's name.
+    void RestoreRecoveredText(CStringList& lines, const std::string& path);
+    // Closes the dialogs as the view does before it closes.
+    void CloseDialogs();
 
     // Find: the command, the search the dialog asks for, and what the dialog keeps.
     void OnEditFind();
@@ -245,7 +250,6 @@ class CQuorvelView : public CWnd {
     bool SearchText();
     // Puts a new dialog window centred over the client area, never beyond the screen's top left.
     void CentreDialog(IDialogWindow* pWindow);
-    void CloseDialogs();
 
     // File commands.
     bool AskSaveChanges(bool bCanCancel);

@@ -83,7 +83,7 @@ void AtomicFileWriter::Abandon() {
     }
 }
 
-FileError AtomicFileWriter::Open(const std::string& path) {
+FileError AtomicFileWriter::Open(const std::string& path, unsigned newFileMode) {
     Abandon();
     if (path.empty()) return FileError::CannotOpen;
     m_target = path;
@@ -102,7 +102,7 @@ FileError AtomicFileWriter::Open(const std::string& path) {
         if (errno != ENOENT) return FileError::CannotOpen;
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        m_mode = 0666 & ~mask;
+        m_mode = newFileMode & ~mask;
     }
     const std::string base = m_target.substr(m_target.rfind('/') + 1);
     std::string pattern = FolderOf(m_target) + "/." + base + ".XXXXXX";

@@ -40,8 +40,9 @@ class AtomicFileWriter {
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
     ~AtomicFileWriter();  // abandons an uncommitted write
 
-    // Prepares to write path: CannotOpen when the file could not be created or written.
-    FileError Open(const std::string& path);
+    // Prepares to write path: CannotOpen when the file could not be created or written. A new
+    // file gets newFileMode less the umask.
+    FileError Open(const std::string& path, unsigned newFileMode = 0666);
     // Appends n bytes, in large blocks.
     FileError Write(const char* data, size_t n);
     // Flushes the new content and puts it in place of the old file.

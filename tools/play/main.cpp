@@ -4,9 +4,12 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/termination.h"
 #include "scenario.h"
 
 int main(int argc, char** argv) {
+    // SIGTERM and SIGHUP end the program as they end the real one: a modified text is kept.
+    InstallTerminationHandlers();
     PlayOptions options;
     int i = 1;
     if (i < argc && std::strcmp(argv[i], "--size") == 0) {

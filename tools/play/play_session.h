@@ -22,6 +22,10 @@ class PlaySession {
     bool Start(const std::vector<std::string>& args);
     bool HasStarted() const { return m_bStarted; }
     bool HasEnded() const { return m_app.HasEnded() || m_bStartFailed; }
+    // A termination signal arrived: the program ends as it does on one.
+    void Terminate() {
+        if (m_bStarted && !HasEnded()) m_app.OnTerminationSignal();
+    }
 
     // One key press and release with the modifier keys' own presses around it; accelerators
     // first, as the frame translates them.

@@ -12,6 +12,7 @@
 #include "json_writer.h"
 #include "platform/codepage.h"
 #include "platform/constants.h"
+#include "platform/termination.h"
 #include "play_session.h"
 #include "resources/resource_ids.h"
 #include "us_keyboard.h"
@@ -89,6 +90,11 @@ class Interpreter {
                                                             : rest.substr(space + 1));
             return;
         }
+        // Answers and dialog results may be queued for what the start itself asks.
+        if (command == "answer" || command == "dialog") {
+            Queue(command, rest);
+            return;
+        }
         if (!m_session.HasStarted()) m_session.Start(m_options.args);
         if (command == "dump") {
             m_out << m_session.DumpJson() << '\n';
@@ -106,6 +112,8 @@ class Interpreter {
             throw ScriptError{"a file dialog came with no result queued"};
         }
     }
+
+    void Terminate() { m_session.Terminate(); }
 
     // Errors that only the end of the script shows.
     void Finish() {
@@ -216,6 +224,26 @@ class Interpreter {
         }
     }
 
+    void Queue(const std::string& command, const std::string& rest) {
+        if (m_session.HasEnded()) {
+            throw ScriptError{"the program has ended: only dump and settings may follow"};
+        }
+        if (command == "answer") {
+            if (rest != "yes" && rest != "no" && rest != "cancel") {
+                throw ScriptError{"answer must be yes, no or cancel"};
+            }
+            m_session.Desktop().QueueAnswer(rest == "yes" ? IDYES : rest == "no" ? IDNO : IDCANCEL);
+            return;
+        }
+        if (rest.empty()) throw ScriptError{"dialog needs PATH or cancel"};
+        if (rest == "cancel" || rest.rfind("cancel ", 0) == 0) {
+            m_session.Desktop().QueueDialogResult(std::nullopt,
+                                                  rest.size() > 7 ? rest.substr(7) : "");
+        } else {
+            m_session.Desktop().QueueDialogResult(rest);
+        }
+    }
+
     void Mode(const std::string& mode) {
         if (mode == "cyrillic" || mode == "latin") {
             m_session.SetCyrillic(mode == "cyrillic");
@@ -280,7 +308,9 @@ int RunScenario(std::istream& script, std::ostream& out, std::ostream& err,
     Interpreter interpreter(out, options);
     std::string line;
     int number = 0;
-    while (std::getline(script, line)) {
+    // A termination signal ends the program between two commands, as it would between two
+    // messages; a read it interrupted ends the script.
+    while (!TerminationRequested() && std::getline(script, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const size_t start = line.find_first_not_of(" \t");
@@ -294,6 +324,10 @@ int RunScenario(std::istream& script, std::ostream& out, std::ostream& err,
             err << "vestrum-play: line " << number << ": " << e.message << '\n';
             return 2;
         }
+    }
+    if (TerminationRequested()) {
+        interpreter.Terminate();
+        return 0;
     }
     try {
         interpreter.Finish();

@@ -4,7 +4,11 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QSocketNotifier>
 
+#include <unistd.h>
+
+#include "platform/termination.h"
 #include "resources/art/vestrum_icon.xpm"
 #include "resources/art/vestrum_icon_16.xpm"
 #include "resources/art/vestrum_icon_32.xpm"

@@ -1,0 +1,75 @@
+// Recovery file format: a header, then each line as its length and its bytes.
+#include "app/recovery.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/user_data.h"
+
+namespace {
+constexpr const char* kMagic = "Vestrum recovery 1\n";
+
+// Reads a decimal number up to a line feed at pos; none when there is none.
+std::optional<unsigned long long> ReadNumber(const std::string& bytes, size_t& pos) {
+    const size_t end = bytes.find('\n', pos);
+    if (end == std::string::npos || end == pos) return std::nullopt;
+    unsigned long long value = 0;
+    for (size_t i = pos; i < end; ++i) {
+        if (bytes[i] < '0' || bytes[i] > '9' || value > (1ULL << 60)) return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(bytes[i] - '0');
+    }
+    pos = end + 1;
+    return value;
+}
+}  // namespace
+
+std::string EncodeRecovery(const CStringList& lines, const std::string& path, std::time_t savedAt) {
+    std::string out = kMagic;
+    out += std::to_string(static_cast<long long>(savedAt)) + "\n";
+    out += std::to_string(path.size()) + "\n" + path + "\n";
+    out += std::to_string(lines.GetCount()) + "\n";
+    for (POSITION pos = lines.GetHeadPosition(); pos;) {
+        const CString& line = CStringList::GetNext(pos);
+        out += std::to_string(line.size()) + "\n";
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
+std::optional<RecoveredText> DecodeRecovery(const std::string& bytes) {
+    const std::string magic = kMagic;
+    if (bytes.compare(0, magic.size(), magic) != 0) return std::nullopt;
+    size_t pos = magic.size();
+    RecoveredText text;
+    const auto time = ReadNumber(bytes, pos);
+    const auto pathSize = ReadNumber(bytes, pos);
+    if (!time || !pathSize || pos + *pathSize + 1 > bytes.size()) return std::nullopt;
+    text.savedAt = static_cast<std::time_t>(*time);
+    text.path = bytes.substr(pos, *pathSize);
+    pos += *pathSize + 1;
+    const auto count = ReadNumber(bytes, pos);
+    if (!count || *count == 0) return std::nullopt;
+    for (unsigned long long n = 0; n < *count; ++n) {
+        const auto size = ReadNumber(bytes, pos);
+        if (!size || pos + *size + 1 > bytes.size() || bytes[pos + *size] != '\n') {
+            return std::nullopt;
+        }
+        text.lines.AddTail(bytes.substr(pos, *size));
+        pos += *size + 1;
+    }
+    if (pos != bytes.size()) return std::nullopt;
+    return text;
+}
+
+std::string RecoveryFilePath() {
+    const std::string folder = UserDataFolder();
+    return folder.empty() ? std::string() : folder + "/recovery";
+}
+
+std::string RecoveryQuestion(std::time_t savedAt) {
+    char when[64] = "";
+    std::tm local{};
+    if (localtime_r(&savedAt, &local)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+    return std::string("Recover the unsaved text from ") + when + "?";
+}

@@ -1,0 +1,25 @@
+// The recovery file: the unsaved text of a program ended by a signal, for the next start.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "platform/string_list.h"
+
+struct RecoveredText {
+    std::time_t savedAt = 0;
+    std::string path;  // the file the text belonged to, "" when untitled
+    CStringList lines;
+};
+
+// Every line byte for byte, whatever it holds, with the file's path and the time.
+std::string EncodeRecovery(const CStringList& lines, const std::string& path, std::time_t savedAt);
+// None when the bytes are not a whole recovery file.
+std::optional<RecoveredText> DecodeRecovery(const std::string& bytes);
+
+// Where the recovery file lives: the user's data folder ("" when there is none).
+std::string RecoveryFilePath();
+
+// "Recover the unsaved text from 2026-12-18 10:15?"
+std::string RecoveryQuestion(std::time_t savedAt);
