@@ -1,6 +1,8 @@
 // Undo to the start and Redo to the end give every text back byte for byte after random edits.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
@@ -317,6 +319,46 @@ class RandomEditor {
     bool m_bControlBytes;
 };
 
+// Caret and selection as a user sees them.
+struct CaretState {
+    TextPos caret;
+    bool hasSel = false;
+    TextPos selStart;
+    TextPos selEnd;
+    bool caretAtStart = true;
+
+    static CaretState Of(const CQuorvelView& view) {
+        CaretState s;
+        s.caret = view.Caret();
+        s.hasSel = view.HasSelection();
+        if (s.hasSel) {
+            s.selStart = view.SelectionStart();
+            s.selEnd = view.SelectionEnd();
+            s.caretAtStart = view.CaretAtStart();
+        }
+        return s;
+    }
+    std::string Show() const {
+        std::string out = "caret " + std::to_string(caret.nLine) + ":" + std::to_string(caret.nCol);
+        if (hasSel) {
+            out += " selection " + std::to_string(selStart.nLine) + ":" +
+                   std::to_string(selStart.nCol) + "-" + std::to_string(selEnd.nLine) + ":" +
+                   std::to_string(selEnd.nCol) + (caretAtStart ? " at start" : " at end");
+        }
+        return out;
+    }
+};
+
+// Undoing an action puts caret and selection back where they were just before it: a deleted
+// selection comes back selected with the caret at its end, every other edit leaves no selection
+// and the caret where the edit began. before[k] is that state for the action that made record k+1.
+void CheckUndoneState(const CQuorvelView& view,
+                      const std::vector<std::optional<CaretState>>& before) {
+    const auto done = static_cast<size_t>(view.UndoCount());
+    if (done >= before.size() || !before[done]) return;
+    ASSERT_EQ(CaretState::Of(view).Show(), before[done]->Show()) << "after undoing to " << done;
+}
+
 void RunRandomEdits(const RunOptions& options) {
     SCOPED_TRACE("seed " + std::to_string(options.seed));
     Harness t;
@@ -331,7 +373,11 @@ void RunRandomEdits(const RunOptions& options) {
     ASSERT_FALSE(t.Enabled(ID_EDIT_REDO));
 
     Journal journal(start);
+    std::vector<std::optional<CaretState>> before;
     for (int step = 0; step < options.steps; ++step) {
+        const CaretState stateBefore = CaretState::Of(t.view);
+        const int doneBefore = t.view.UndoCount();
+        const int undoableBefore = t.view.UndoCount();
         bool bReplay = false;
         const std::string what = editor.Step(bReplay);
         SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
@@ -339,8 +385,18 @@ void RunRandomEdits(const RunOptions& options) {
         const Text text = t.TextOf();
         if (bReplay) {
             ASSERT_NO_FATAL_FAILURE(journal.AfterReplay(t.view, text));
+            if (t.view.UndoCount() < undoableBefore) {
+                ASSERT_NO_FATAL_FAILURE(CheckUndoneState(t.view, before));
+            }
         } else {
             ASSERT_NO_FATAL_FAILURE(journal.AfterEdit(t.view, text));
+            if (t.view.RedoCount() == 0 && t.view.UndoCount() > doneBefore) {
+                before.resize(static_cast<size_t>(t.view.UndoCount()));
+                before[static_cast<size_t>(doneBefore)] = stateBefore;
+                for (size_t k = static_cast<size_t>(doneBefore) + 1; k < before.size(); ++k) {
+                    before[k].reset();  // the second record of the same action
+                }
+            }
         }
     }
     const Text finalText = t.TextOf();
@@ -353,6 +409,7 @@ void RunRandomEdits(const RunOptions& options) {
         t.Command(ID_EDIT_UNDO);
         ASSERT_NO_FATAL_FAILURE(t.CheckInvariants());
         ASSERT_NO_FATAL_FAILURE(journal.AfterReplay(t.view, t.TextOf()));
+        ASSERT_NO_FATAL_FAILURE(CheckUndoneState(t.view, before));
     }
     EXPECT_EQ(t.view.UndoCount(), 0);
     ASSERT_EQ(Show(t.TextOf()), Show(start));
