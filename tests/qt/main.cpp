@@ -21,6 +21,7 @@ constexpr Suite kSuites[] = {
     {"pixels", RunPixelsTest},
     {"dialogs", RunDialogsTest},
     {"settings", RunSettingsTest},
+    {"find_help", RunFindHelpTest},
 };
 }  // namespace
 

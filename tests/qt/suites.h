@@ -8,6 +8,7 @@ int RunStatusBarTest(int argc, char** argv);
 int RunPixelsTest(int argc, char** argv);
 int RunDialogsTest(int argc, char** argv);
 int RunSettingsTest(int argc, char** argv);
+int RunFindHelpTest(int argc, char** argv);
 
 // Defines RunNameTest for a test class.
 #define VESTRUM_QT_SUITE(Class)                 \

@@ -96,14 +96,9 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, IDialogEvents& even
                         palette.setColor(QPalette::Base, palette.color(QPalette::Window));
                         edit->setPalette(palette);
                     }
+                    // Enter goes on to the dialog, which clicks its default button.
                     connect(edit, &QLineEdit::textChanged, this,
                             [this, id] { m_events.OnCommand(id, EN_CHANGE); });
-                    // Enter in the dialog acts as a click on its default button.
-                    connect(edit, &QLineEdit::returnPressed, this, [this] {
-                        for (auto* button : findChildren<QPushButton*>()) {
-                            if (button->isDefault() && button->isEnabled()) button->click();
-                        }
-                    });
                     widget = edit;
                 }
                 break;
@@ -124,6 +119,29 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, IDialogEvents& even
     }
     // Of the buttons drawn as default, the last in the template takes Enter.
     if (lastDefault) lastDefault->setDefault(true);
+    // The dialog's own painting lies over its group boxes, which would tint it, and under its
+    // other controls; it takes no mouse input.
+    m_surface = new PaintSurface(this);
+    m_surface->setGeometry(rect());
+    m_surface->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (const auto& [id, item] : m_items) {
+        if (!qobject_cast<QGroupBox*>(item)) item->raise();
+    }
+}
+
+void QtDialogWindow::PaintSurface::paintEvent(QPaintEvent*) {
+    auto* dialog = static_cast<QtDialogWindow*>(parentWidget());
+    QPainter painter(this);
+    dialog->PaintCanvas(painter);
+}
+
+void QtDialogWindow::PaintCanvas(QPainter& painter) {
+    m_canvas = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    m_canvas.fill(Qt::transparent);
+    m_bPainting = true;
+    m_events.OnPaint();
+    m_bPainting = false;
+    painter.drawImage(0, 0, m_canvas);
 }
 
 QWidget* QtDialogWindow::Item(int nId) const {
@@ -214,7 +232,7 @@ std::unique_ptr<CDC> QtDialogWindow::GetPaintDC() {
         m_canvas.fill(Qt::transparent);
     }
     return std::make_unique<QtDC>(m_fonts, m_canvas, [this](const QRect& area) {
-        if (!m_bPainting) update(area);
+        if (!m_bPainting && m_surface) m_surface->update(area);
     });
 }
 
@@ -236,15 +254,4 @@ void QtDialogWindow::closeEvent(QCloseEvent* event) {
 void QtDialogWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     m_events.OnShowWindow(true);
-}
-
-void QtDialogWindow::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    m_canvas = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    m_canvas.fill(Qt::transparent);
-    m_bPainting = true;
-    m_events.OnPaint();
-    m_bPainting = false;
-    QPainter painter(this);
-    painter.drawImage(0, 0, m_canvas);
 }

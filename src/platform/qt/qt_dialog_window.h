@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 
 #include <map>
@@ -36,13 +37,24 @@ class QtDialogWindow : public QDialog, public IDialogWindow {
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
   private:
+    // The widget the dialog's own painting shows on.
+    class PaintSurface : public QWidget {
+      public:
+        using QWidget::QWidget;
+
+      protected:
+        void paintEvent(QPaintEvent* event) override;
+    };
+
+    void PaintCanvas(QPainter& painter);
+
     IDialogEvents& m_events;
     QtFontCache& m_fonts;
-    std::map<int, QWidget*> m_items;  // owned by the dialog as its children
-    QImage m_canvas;                  // what the dialog's own painting draws
+    std::map<int, QWidget*> m_items;    // owned by the dialog as its children
+    QImage m_canvas;                    // what the dialog's own painting draws
+    PaintSurface* m_surface = nullptr;  // a child of the dialog
     bool m_bDestroyed = false;
     bool m_bPainting = false;
 };
