@@ -90,6 +90,11 @@ class Interpreter {
                                                             : rest.substr(space + 1));
             return;
         }
+        // A window maximized before the start is how the window manager may bring it up.
+        if (command == "maximize" && !m_session.HasStarted()) {
+            m_session.Maximize();
+            return;
+        }
         // Answers and dialog results may be queued for what the start itself asks.
         if (command == "answer" || command == "dialog") {
             Queue(command, rest);
