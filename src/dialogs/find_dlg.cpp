@@ -38,17 +38,8 @@ void CFindDlg::UpdateFindButton() {
 }
 
 void CFindDlg::SetEditFont() {
-    LOGFONT lf;
-    lf.lfHeight = 14;
-    lf.lfWeight = FW_NORMAL;
-    lf.lfCharSet = RUSSIAN_CHARSET;
-    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    lf.lfQuality = PROOF_QUALITY;
-    lf.lfPitchAndFamily = FF_ROMAN | VARIABLE_PITCH;
-    lf.lfFaceName = "Tahoma";
     m_font.DeleteObject();
-    m_font.CreateFontIndirect(lf);
+    m_font.CreateFontIndirect(CyrillicFont("Tahoma", 14, FW_NORMAL));
     m_window->SetItemFont(IDC_FIND_TEXT, m_font.GetLogFont());
 }
 

@@ -13,19 +13,6 @@ constexpr COLORREF kTableBack = 0xF5FFFF;
 constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kBlue = 0xFF0000;
 
-LOGFONT HelpFont(int nHeight, int nWeight) {
-    LOGFONT lf;
-    lf.lfHeight = nHeight;
-    lf.lfWeight = nWeight;
-    lf.lfCharSet = RUSSIAN_CHARSET;
-    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    lf.lfQuality = PROOF_QUALITY;
-    lf.lfPitchAndFamily = FF_ROMAN | VARIABLE_PITCH;
-    lf.lfFaceName = "Verdana";
-    return lf;
-}
-
 }  // namespace
 
 const std::vector<KeyTableEntry>& KeyTable() {
@@ -90,9 +77,9 @@ bool CHelpDlg::Create(IPlatform& platform, POINT topLeft) {
 }
 
 void CHelpDlg::CreateFonts() {
-    m_fontKey.CreateFontIndirect(HelpFont(14, FW_NORMAL));
-    m_fontLetter.CreateFontIndirect(HelpFont(14, FW_BOLD));
-    m_fontText.CreateFontIndirect(HelpFont(13, FW_NORMAL));
+    m_fontKey.CreateFontIndirect(CyrillicFont("Verdana", 14, FW_NORMAL));
+    m_fontLetter.CreateFontIndirect(CyrillicFont("Verdana", 14, FW_BOLD));
+    m_fontText.CreateFontIndirect(CyrillicFont("Verdana", 13, FW_NORMAL));
 }
 
 void CHelpDlg::AppendLine(CString& text, const CString& line) {

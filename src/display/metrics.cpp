@@ -5,23 +5,7 @@
 #include "editor/quorvel_view.h"
 
 void CQuorvelView::CreateViewFont() {
-    LOGFONT lf;
-    lf.lfHeight = 16;
-    lf.lfWidth = 0;
-    lf.lfEscapement = 0;
-    lf.lfOrientation = 0;
-    lf.lfWeight = FW_NORMAL;
-    lf.lfItalic = 0;
-    lf.lfUnderline = 0;
-    lf.lfStrikeOut = 0;
-    lf.lfCharSet = RUSSIAN_CHARSET;
-    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    lf.lfQuality = PROOF_QUALITY;
-    // The family bits say roman although the face is a sans-serif one; kept as documented.
-    lf.lfPitchAndFamily = FF_ROMAN | VARIABLE_PITCH;
-    lf.lfFaceName = "Verdana";
-    m_font.CreateFontIndirect(lf);
+    m_font.CreateFontIndirect(CyrillicFont("Verdana", 16, FW_NORMAL));
     // The row height is the requested height, not a measurement of the created font.
     m_nLineHeight = 16;
 }

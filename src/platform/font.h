@@ -29,6 +29,28 @@ struct LOGFONT {
     std::string lfFaceName;
 };
 
+// The program's fonts: a face, a height and a weight, the rest as the view font has it (Cyrillic
+// character set, default precisions, proof quality, a variable-pitch roman family).
+inline LOGFONT CyrillicFont(const std::string& face, int nHeight, int nWeight) {
+    LOGFONT lf;
+    lf.lfHeight = nHeight;
+    lf.lfWidth = 0;
+    lf.lfEscapement = 0;
+    lf.lfOrientation = 0;
+    lf.lfWeight = nWeight;
+    lf.lfItalic = 0;
+    lf.lfUnderline = 0;
+    lf.lfStrikeOut = 0;
+    lf.lfCharSet = RUSSIAN_CHARSET;
+    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = PROOF_QUALITY;
+    // The family bits say roman although the faces are sans-serif ones; kept as documented.
+    lf.lfPitchAndFamily = FF_ROMAN | VARIABLE_PITCH;
+    lf.lfFaceName = face;
+    return lf;
+}
+
 // A created font. The backend realises it when a device context selects it.
 class CFont {
   public:
