@@ -195,3 +195,10 @@ UINT HeadlessWindowHost::TrackPopupMenu(const std::vector<MenuItem>& items, POIN
     }
     return 0;
 }
+
+void HeadlessWindowHost::SetScrollTrackPos(int nBar, int nPos) {
+    SCROLLINFO& bar = m_barInfo[nBar == SB_VERT ? 1 : 0];
+    const int maxPos = bar.nMax - static_cast<int>(bar.nPage > 0 ? bar.nPage - 1 : 0);
+    bar.nTrackPos = nPos > maxPos ? maxPos : nPos;
+    if (bar.nTrackPos < bar.nMin) bar.nTrackPos = bar.nMin;
+}

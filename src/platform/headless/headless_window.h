@@ -87,9 +87,7 @@ class HeadlessWindowHost : public IWindowHost {
     bool IsScrollBarShown(int nBar) const { return m_barShown[nBar == SB_VERT ? 1 : 0]; }
     const SCROLLINFO& ScrollInfo(int nBar) const { return m_barInfo[nBar == SB_VERT ? 1 : 0]; }
     // The track position a dragged thumb reports.
-    void SetScrollTrackPos(int nBar, int nPos) {
-        m_barInfo[nBar == SB_VERT ? 1 : 0].nTrackPos = nPos;
-    }
+    void SetScrollTrackPos(int nBar, int nPos);
 
     // What was drawn since the last call, in order.
     std::vector<DrawOp> TakeDrawing() { return std::exchange(m_drawing, {}); }
