@@ -72,10 +72,8 @@ TEST(RowClipping, LongRowAtEachWindowWidthAndScrollPosition) {
         {100, 12, "bcdefghijkl", 0},
         {100, 13, "bcdefghijkl", -1},
         {100, 27, "cdefghijklm", -5},
-        {100, 200, "tuvwxyz", -8},
-        {100, 261, "z", -9},
-        // Scrolled past the end: nothing is left to draw.
-        {100, 262, nullptr, 0},
+        // As far right as the bar goes (260 + 3 - 100): the end of the line at the window's edge.
+        {100, 163, "qrstuvwxyz", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("width " + std::to_string(c.width) + ", scrollX " + std::to_string(c.scrollX));
@@ -123,10 +121,12 @@ TEST(RowClipping, ProportionalRowAtEveryScrollPosition) {
 
     for (const int width : {7, 40, 97, 300}) {
         Editor e(width, 100, widths, {line.c_str()});
+        // Every position the bar can give; the thumb stops at the end of the range.
         for (int s = 0; s <= lineWidth + 3; ++s) {
             e.Track(SB_HORZ, s);
-            ASSERT_EQ(e.TakeRuns(), ExpectedRun(widths, line, 2 - s, 2, width))
-                << "width " << width << ", scrollX " << s;
+            const int scrollX = e.view.ScrollX();
+            ASSERT_EQ(e.TakeRuns(), ExpectedRun(widths, line, 2 - scrollX, 2, width))
+                << "width " << width << ", scrollX " << scrollX;
         }
     }
 }
