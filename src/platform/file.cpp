@@ -98,7 +98,10 @@ FileError AtomicFileWriter::Open(const std::string& path, unsigned newFileMode) 
             return FileError::CannotOpen;
         }
         m_mode = st.st_mode & 07777;
+        m_owner = static_cast<long>(st.st_uid);
+        m_group = static_cast<long>(st.st_gid);
     } else {
+        m_owner = m_group = -1;
         if (errno != ENOENT) return FileError::CannotOpen;
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -129,6 +132,12 @@ FileError AtomicFileWriter::Write(const char* data, size_t n) {
 }
 
 FileError AtomicFileWriter::Commit() {
+    // The new file takes the old one's owner where that is allowed (it is not for other users'
+    // files without privileges, and then the writer owns it, as a copy would).
+    if (m_owner >= 0) {
+        [[maybe_unused]] const int owned =
+            ::fchown(m_fd, static_cast<uid_t>(m_owner), static_cast<gid_t>(m_group));
+    }
     if (::fchmod(m_fd, static_cast<mode_t>(m_mode)) != 0 || ::fsync(m_fd) != 0) {
         const FileError error = ErrorOfErrno(errno);
         Abandon();

@@ -55,4 +55,7 @@ class AtomicFileWriter {
     std::string m_target;
     std::string m_temp;
     unsigned m_mode = 0;
+    // The replaced file's owner, kept when the user may keep it (as root, say); -1: a new file.
+    long m_owner = -1;
+    long m_group = -1;
 };

@@ -9,14 +9,17 @@ int ParseProfileInt(const std::string& text, int nDefault) {
     const bool negative = hasSign && text[0] == '-';
     size_t at = hasSign ? 1 : 0;
     if (at == text.size()) return nDefault;
-    unsigned long long value = 0;
+    // Up to what 64 bits hold; a longer number is no stored value at all.
+    const unsigned long long limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
+    unsigned long long magnitude = 0;
     for (; at < text.size(); ++at) {
         const char c = text[at];
         if (c < '0' || c > '9') return nDefault;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-        if (value > 0xFFFFFFFFULL * 2) return nDefault;  // far beyond 32 bits: not a stored value
+        const auto digit = static_cast<unsigned>(c - '0');
+        if (magnitude > (limit - digit) / 10) return nDefault;
+        magnitude = magnitude * 10 + digit;
     }
-    // Stored values are 32-bit: a larger number wraps as the registry's DWORD would.
-    const auto bits = static_cast<std::uint32_t>(negative ? 0 - value : value);
-    return static_cast<int>(static_cast<std::int32_t>(bits));
+    // Stored values are 32-bit: a larger number keeps its low 32 bits, as a DWORD would.
+    const unsigned long long bits = negative ? 0ULL - magnitude : magnitude;
+    return static_cast<int>(static_cast<std::uint32_t>(bits & 0xFFFFFFFFULL));
 }

@@ -1,0 +1,58 @@
+// Fuzz target: a file's bytes decoded and split, written back and decoded again, in both forms.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "textfile/text_format.h"
+
+namespace {
+
+void RoundTrip(const std::string& bytes, bool bUnicode) {
+    const char* form = bUnicode ? "Unicode" : "ASCII";
+    bool bDefaultUsed = false;
+    const CString text = DecodeTextFile(bytes, bUnicode, &bDefaultUsed);
+    FuzzCheck(bUnicode || !bDefaultUsed, "the ASCII form never reports a default character");
+    FuzzCheck(text.size() <= bytes.size(), "decoding never makes the text longer than the file",
+              form);
+    CStringList lines;
+    SplitTextToLines(text, lines);
+
+    const std::string file = EncodeTextFile(lines, bUnicode);
+    size_t lineBytes = 0;
+    for (const std::string& line : LinesOf(lines))
+        lineBytes += line.size();
+    const size_t breaks = static_cast<size_t>(lines.GetCount() - 1);
+    FuzzCheck(file.size() == (bUnicode ? 2 + 2 * lineBytes + 4 * breaks : lineBytes + 2 * breaks),
+              "the written file has the size of its form", form);
+
+    bool bUsedAgain = true;
+    const CString again = DecodeTextFile(file, bUnicode, &bUsedAgain);
+    FuzzCheck(!bUsedAgain, "a written file decodes without a default character", form);
+    CStringList linesAgain;
+    SplitTextToLines(again, linesAgain);
+    const std::vector<std::string> first = LinesOf(lines);
+    const std::vector<std::string> second = LinesOf(linesAgain);
+    if (first != second) {
+        std::string detail = std::string(form) + ": " + std::to_string(first.size()) +
+                             " lines, then " + std::to_string(second.size());
+        for (size_t i = 0; i < first.size() && i < second.size(); ++i) {
+            if (first[i] != second[i]) {
+                detail += "; line " + std::to_string(i + 1) + " \"" + Printable(first[i]) +
+                          "\" became \"" + Printable(second[i]) + "\"";
+                break;
+            }
+        }
+        FuzzFail("the text read back from a written file equals the text first read", detail);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    RoundTrip(bytes, false);
+    RoundTrip(bytes, true);
+    return 0;
+}
