@@ -13,9 +13,13 @@ constexpr const char* kMagic = "Vestrum recovery 1\n";
 std::optional<unsigned long long> ReadNumber(const std::string& bytes, size_t& pos) {
     const size_t end = bytes.find('\n', pos);
     if (end == std::string::npos || end == pos) return std::nullopt;
+    // Written without leading zeros; anything else was not written by the program.
+    if (bytes[pos] == '0' && end != pos + 1) return std::nullopt;
+    // At most 18 digits: every such number fits a signed 64-bit value, a time included.
+    if (end - pos > 18) return std::nullopt;
     unsigned long long value = 0;
     for (size_t i = pos; i < end; ++i) {
-        if (bytes[i] < '0' || bytes[i] > '9' || value > (1ULL << 60)) return std::nullopt;
+        if (bytes[i] < '0' || bytes[i] > '9') return std::nullopt;
         value = value * 10 + static_cast<unsigned>(bytes[i] - '0');
     }
     pos = end + 1;
@@ -44,7 +48,10 @@ std::optional<RecoveredText> DecodeRecovery(const std::string& bytes) {
     RecoveredText text;
     const auto time = ReadNumber(bytes, pos);
     const auto pathSize = ReadNumber(bytes, pos);
-    if (!time || !pathSize || pos + *pathSize + 1 > bytes.size()) return std::nullopt;
+    if (!time || !pathSize || pos + *pathSize + 1 > bytes.size() ||
+        bytes[pos + *pathSize] != '\n') {
+        return std::nullopt;
+    }
     text.savedAt = static_cast<std::time_t>(*time);
     text.path = bytes.substr(pos, *pathSize);
     pos += *pathSize + 1;

@@ -44,6 +44,9 @@ TEST(Recovery, RefusesDamagedFiles) {
     EXPECT_FALSE(DecodeRecovery(whole + "x"));
     EXPECT_FALSE(DecodeRecovery("Vestrum recovery 2\n" + whole.substr(whole.find('\n') + 1)));
     EXPECT_FALSE(DecodeRecovery("Vestrum recovery 1\n5\n0\n\n0\n"));
+    // A path whose length does not end at its line feed, and a number with a leading zero.
+    EXPECT_FALSE(DecodeRecovery("Vestrum recovery 1\n5\n4\n/b\n/a2\n3\nabc\n0\n\n"));
+    EXPECT_FALSE(DecodeRecovery("Vestrum recovery 1\n05\n0\n\n1\n0\n\n"));
 }
 
 }  // namespace
