@@ -1,6 +1,7 @@
 // Undo to the start and Redo to the end give every text back byte for byte after random edits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include <cstddef>
@@ -359,6 +360,16 @@ void CheckUndoneState(const CQuorvelView& view,
     ASSERT_EQ(CaretState::Of(view).Show(), before[done]->Show()) << "after undoing to " << done;
 }
 
+// Redoing an action puts the caret where the action left it, with no selection: after[k] is the
+// state when record k was last made or extended.
+void CheckRedoneState(const CQuorvelView& view,
+                      const std::vector<std::optional<CaretState>>& after) {
+    const auto done = static_cast<size_t>(view.UndoCount());
+    if (done >= after.size() || !after[done]) return;
+    ASSERT_FALSE(view.HasSelection()) << "after redoing to " << done;
+    ASSERT_EQ(CaretState::Of(view).Show(), after[done]->Show()) << "after redoing to " << done;
+}
+
 void RunRandomEdits(const RunOptions& options) {
     SCOPED_TRACE("seed " + std::to_string(options.seed));
     Harness t;
@@ -374,8 +385,10 @@ void RunRandomEdits(const RunOptions& options) {
 
     Journal journal(start);
     std::vector<std::optional<CaretState>> before;
+    std::vector<std::optional<CaretState>> after;
     for (int step = 0; step < options.steps; ++step) {
         const CaretState stateBefore = CaretState::Of(t.view);
+        const Text textBefore = t.TextOf();
         const int doneBefore = t.view.UndoCount();
         const int undoableBefore = t.view.UndoCount();
         bool bReplay = false;
@@ -390,6 +403,12 @@ void RunRandomEdits(const RunOptions& options) {
             }
         } else {
             ASSERT_NO_FATAL_FAILURE(journal.AfterEdit(t.view, text));
+            // An edit that made or extended a record: where Redo must leave the caret.
+            if (t.view.RedoCount() == 0 &&
+                (t.view.UndoCount() != doneBefore || text != textBefore)) {
+                after.resize(std::max(after.size(), static_cast<size_t>(t.view.UndoCount()) + 1));
+                after[static_cast<size_t>(t.view.UndoCount())] = CaretState::Of(t.view);
+            }
             if (t.view.RedoCount() == 0 && t.view.UndoCount() > doneBefore) {
                 before.resize(static_cast<size_t>(t.view.UndoCount()));
                 before[static_cast<size_t>(doneBefore)] = stateBefore;
@@ -422,6 +441,7 @@ void RunRandomEdits(const RunOptions& options) {
         t.Command(ID_EDIT_REDO);
         ASSERT_NO_FATAL_FAILURE(t.CheckInvariants());
         ASSERT_NO_FATAL_FAILURE(journal.AfterReplay(t.view, t.TextOf()));
+        ASSERT_NO_FATAL_FAILURE(CheckRedoneState(t.view, after));
         if (t.view.UndoCount() == nDone) {
             ASSERT_EQ(Show(t.TextOf()), Show(finalText)) << "Redo back to the final text";
             bPassedFinal = true;
