@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -160,17 +161,16 @@ std::string WideToMultiByte1251(const char16_t* units, size_t n, bool* pDefaultU
         const char16_t u = units[i];
         if (i + 1 < n) {
             const char16_t next = units[i + 1];
-            bool composed = false;
-            for (const auto& c : kCompositions) {
-                if (c.base == u && c.mark == next) {
-                    out += static_cast<char>(c.byte);
-                    composed = true;
-                    break;
+            // Only the three marks can compose; most text never looks at the table.
+            if (next == kAcute || next == kBreve || next == kDiaeresis) {
+                const auto* c = std::find_if(
+                    std::begin(kCompositions), std::end(kCompositions),
+                    [u, next](const Composition& k) { return k.base == u && k.mark == next; });
+                if (c != std::end(kCompositions)) {
+                    out += static_cast<char>(c->byte);
+                    ++i;
+                    continue;
                 }
-            }
-            if (composed) {
-                ++i;
-                continue;
             }
             if (IsHighSurrogate(u) && IsLowSurrogate(next)) {
                 // A character outside the Basic Multilingual Plane: one character, one "?".
