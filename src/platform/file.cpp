@@ -49,7 +49,10 @@ FileError FileReader::Open(const std::string& path) {
 FileError FileReader::ReadAll(std::string& bytes) {
     if (m_fd < 0) return FileError::CannotOpen;
     std::string data;
-    // One read of the expected length, then on until the end in case the file grew.
+    // One read of the expected length, then on until the end in case the file grew. Room for
+    // the check at the end is kept from the start, so the text is never moved to grow.
+    constexpr size_t kBlock = 1 << 20;
+    data.reserve(m_nSizeHint + 1 + kBlock);
     size_t block = m_nSizeHint + 1;
     for (;;) {
         const size_t at = data.size();
@@ -62,7 +65,7 @@ FileError FileReader::ReadAll(std::string& bytes) {
         }
         data.resize(at + static_cast<size_t>(got));
         if (got == 0) break;
-        block = 1 << 20;
+        block = kBlock;
     }
     bytes = std::move(data);
     return FileError::None;
