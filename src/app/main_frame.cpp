@@ -163,13 +163,17 @@ bool CMainFrame::OnFrameUpdate(UINT nId, CCmdUI* pCmdUI) {
     }
 }
 
+bool CMainFrame::RouteUpdate(CCmdUI* pState) {
+    const UINT nId = pState->m_nID;
+    if (m_pView && m_pView->OnUpdateCmdUI(nId, pState)) return pState->m_bEnabled;
+    if (OnFrameUpdate(nId, pState)) return pState->m_bEnabled;
+    // No update handler: enabled exactly when some handler takes the command.
+    return (m_pView && m_pView->HasCommandHandler(nId)) || m_app.HasCommandHandler(nId);
+}
+
 bool CMainFrame::IsCommandEnabled(UINT nId) {
     CCmdUI state(nId);
-    if (m_pView && m_pView->OnUpdateCmdUI(nId, &state)) return state.m_bEnabled;
-    if (OnFrameUpdate(nId, &state)) return state.m_bEnabled;
-    // No update handler: enabled exactly when some handler takes the command.
-    return (m_pView && m_pView->HasCommandHandler(nId)) || nId == ID_VIEW_TOOLBAR ||
-           m_app.HasCommandHandler(nId);
+    return RouteUpdate(&state);
 }
 
 void CMainFrame::OnCommand(UINT nId) {
@@ -194,16 +198,7 @@ void CMainFrame::OnIdle() {
         if (button.nStyle == TBBS_SEPARATOR) continue;
         CCmdUI state(button.nId);
         state.m_nCheck = button.bChecked ? 1 : 0;
-        bool bEnabled = true;
-        if (m_pView && m_pView->OnUpdateCmdUI(button.nId, &state)) {
-            bEnabled = state.m_bEnabled;
-        } else if (OnFrameUpdate(button.nId, &state)) {
-            bEnabled = state.m_bEnabled;
-        } else {
-            bEnabled = (m_pView && m_pView->HasCommandHandler(button.nId)) ||
-                       m_app.HasCommandHandler(button.nId);
-        }
-        button.bEnabled = bEnabled;
+        button.bEnabled = RouteUpdate(&state);
         button.bChecked = state.m_nCheck != 0;
     }
     BarsChanged();

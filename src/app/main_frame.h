@@ -54,6 +54,8 @@ class CMainFrame : public IViewFrame {
     bool IsClosed() const { return m_bClosed; }
 
   private:
+    // The update handler's decision along the route, or whether some handler takes the command.
+    bool RouteUpdate(CCmdUI* pState);
     bool OnFrameCommand(UINT nId);
     bool OnFrameUpdate(UINT nId, CCmdUI* pCmdUI);
     void BarsChanged() { m_host.BarsChanged(m_wndToolBar, m_wndStatusBar); }

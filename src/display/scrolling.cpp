@@ -102,41 +102,49 @@ void CQuorvelView::SetScrollPosition(int nBar, int nPos) {
     SetScrollInfo(nBar, info, true);
 }
 
+namespace {
+
+// Moves a bar's offset (the top line, or the pixels scrolled left) as a bar request asks; both
+// bars take the same codes. False when the request did nothing: a step at the end of the range,
+// or a code that only ends a drag.
+bool ApplyScrollRequest(const SCROLLINFO& info, UINT nSBCode, int& offset) {
+    const int max = info.nMax - static_cast<int>(info.nPage) + 1;
+    const int step = std::max(1, static_cast<int>(info.nPage) - 1);
+    switch (nSBCode) {
+        case SB_LINEUP:  // SB_LINELEFT
+            if (info.nPos <= 0) return false;
+            offset -= 1;
+            return true;
+        case SB_LINEDOWN:  // SB_LINERIGHT
+            if (info.nPos >= max) return false;
+            offset += 1;
+            return true;
+        case SB_PAGEUP:  // SB_PAGELEFT
+            if (info.nPos <= 0) return false;
+            offset = std::max(0, offset - step);
+            return true;
+        case SB_PAGEDOWN:  // SB_PAGERIGHT
+            if (info.nPos >= max) return false;
+            offset = std::min(max, offset + step);
+            return true;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK:
+            offset = info.nTrackPos;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 void CQuorvelView::OnVScroll(UINT nSBCode, UINT) {
     Default();
     const auto dc = GetClientDC();
     SCROLLINFO info;
     GetScrollInfo(SB_VERT, &info);
-    const int max = info.nMax - static_cast<int>(info.nPage) + 1;
-    const int step = std::max(1, static_cast<int>(info.nPage) - 1);
-    bool acted = true;
-    switch (nSBCode) {
-        case SB_LINEUP:
-            acted = info.nPos > 0;
-            if (acted) m_nTopLine -= 1;
-            break;
-        case SB_LINEDOWN:
-            acted = info.nPos < max;
-            if (acted) m_nTopLine += 1;
-            break;
-        case SB_PAGEUP:
-            acted = info.nPos > 0;
-            if (acted) m_nTopLine = std::max(0, m_nTopLine - step);
-            break;
-        case SB_PAGEDOWN:
-            acted = info.nPos < max;
-            if (acted) m_nTopLine = std::min(max, m_nTopLine + step);
-            break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK:
-            m_nTopLine = info.nTrackPos;
-            break;
-        default:
-            acted = false;
-            break;
-    }
     // The row cache is keyed by text and selection: only rows that now differ are drawn.
-    if (acted) Repaint(dc.get(), false);
+    if (ApplyScrollRequest(info, nSBCode, m_nTopLine)) Repaint(dc.get(), false);
 }
 
 void CQuorvelView::OnHScroll(UINT nSBCode, UINT) {
@@ -144,35 +152,7 @@ void CQuorvelView::OnHScroll(UINT nSBCode, UINT) {
     const auto dc = GetClientDC();
     SCROLLINFO info;
     GetScrollInfo(SB_HORZ, &info);
-    const int max = info.nMax - static_cast<int>(info.nPage) + 1;
-    const int step = std::max(1, static_cast<int>(info.nPage) - 1);
-    bool acted = true;
-    switch (nSBCode) {
-        case SB_LINELEFT:
-            acted = info.nPos > 0;
-            if (acted) m_nScrollX -= 1;
-            break;
-        case SB_LINERIGHT:
-            acted = info.nPos < max;
-            if (acted) m_nScrollX += 1;
-            break;
-        case SB_PAGELEFT:
-            acted = info.nPos > 0;
-            if (acted) m_nScrollX = std::max(0, m_nScrollX - step);
-            break;
-        case SB_PAGERIGHT:
-            acted = info.nPos < max;
-            if (acted) m_nScrollX = std::min(max, m_nScrollX + step);
-            break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK:
-            m_nScrollX = info.nTrackPos;
-            break;
-        default:
-            acted = false;
-            break;
-    }
-    if (acted) {
+    if (ApplyScrollRequest(info, nSBCode, m_nScrollX)) {
         // Every row's pixels moved.
         MarkRows(0);
         Repaint(dc.get(), false);

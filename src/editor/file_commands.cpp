@@ -46,21 +46,27 @@ void CQuorvelView::OnFileNew() {
     RefreshView(true, true);
 }
 
-void CQuorvelView::LoadReadText(const CString& text, const std::string& path) {
-    CStringList lines;
-    SplitTextToLines(text, lines);
-    ResetText(&lines);
-    m_hClipData = 0;
-    m_strPath.clear();
-    UpdateTitle();
+void CQuorvelView::TakeReadText(ReadResult result, const CString& text, const std::string& path) {
+    if (result == ReadFailed) return;
+    if (result == ReadOk) {
+        CStringList lines;
+        SplitTextToLines(text, lines);
+        ResetText(&lines);
+        m_hClipData = 0;
+        m_strPath.clear();
+        UpdateTitle();
+    }
+    // Read, or declined: the wait cursor that the reading began ends either way.
     ShowCursorNow(IDC_IBEAM);
     WidthCacheReset();
     m_bExtentChanged = true;
     RefreshView(true, false);
-    m_strPath = FileNameOf(path);
-    m_strFullPath = path;
-    UpdateTitle();
-    ClearUndo();
+    if (result == ReadOk) {
+        m_strPath = FileNameOf(path);
+        m_strFullPath = path;
+        UpdateTitle();
+        ClearUndo();
+    }
 }
 
 void CQuorvelView::OnFileOpen() {
@@ -69,34 +75,20 @@ void CQuorvelView::OnFileOpen() {
     CFileDialog dialog(Platform().FileDialogs(), true, "", kDialogFlags, kFilter);
     dialog.SetInitialFolder(ReadSaveDir());
     m_bCtrl = false;
-    const int result = dialog.DoModal();
-    if (result == IDOK) {
+    if (dialog.DoModal() == IDOK) {
         const std::string path = dialog.GetPathName();
         CString text;
-        const ReadResult r = ReadTextFile(path, text);
-        if (r == ReadOk) {
-            LoadReadText(text, path);
-        } else if (r == ReadDeclined) {
-            ShowCursorNow(IDC_IBEAM);
-            WidthCacheReset();
-            m_bExtentChanged = true;
-            RefreshView(true, false);
-        }
+        const ReadResult result = ReadTextFile(path, text);
+        TakeReadText(result, text, path);
     }
     if (!dialog.GetFolderPath().empty()) WriteSaveDir(dialog.GetFolderPath());
 }
 
 bool CQuorvelView::OpenFileFromCommandLine(const std::string& path) {
     CString text;
-    const ReadResult r = ReadTextFile(path, text);
-    if (r == ReadFailed) return false;
-    if (r == ReadOk) {
-        LoadReadText(text, path);
-    } else {
-        ShowCursorNow(IDC_IBEAM);
-        RefreshView(true, false);
-    }
-    return true;
+    const ReadResult result = ReadTextFile(path, text);
+    TakeReadText(result, text, path);
+    return result != ReadFailed;
 }
 
 void CQuorvelView::OnFileSave() {

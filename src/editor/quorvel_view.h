@@ -257,7 +257,8 @@ class CQuorvelView : public CWnd {
     bool SaveTextAs();
     std::string ReadSaveDir() const;
     void WriteSaveDir(const std::string& dir);
-    void LoadReadText(const CString& text, const std::string& path);
+    // What Open does with the result of reading a file: the text replaces the editor's on ReadOk.
+    void TakeReadText(ReadResult result, const CString& text, const std::string& path);
     static void EnableMenuCommand(std::vector<MenuItem>& menu, UINT nId, bool bEnable);
 
     // The state record, in its documented order.

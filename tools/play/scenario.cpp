@@ -64,6 +64,12 @@ std::vector<int> ParseInts(const std::string& rest, size_t count) {
     return values;
 }
 
+// Script text as the Windows-1251 bytes the program keeps ("?" for what the code page lacks).
+std::string ToCp1251(const std::u32string& chars) {
+    const std::u16string units = Utf32ToUtf16(chars);
+    return WideToMultiByte1251(units.data(), units.size(), nullptr);
+}
+
 UINT CommandId(const std::string& name) {
     const auto& names = CommandNames();
     if (const auto it = names.find(name); it != names.end()) return it->second;
@@ -185,8 +191,7 @@ class Interpreter {
         } else if (command == "find" || command == "findback") {
             const auto chars = DecodeScriptText(rest);
             if (!chars) throw ScriptError{"malformed text"};
-            if (!m_session.Find(Utf8ToCp1251(Utf16ToUtf8(Utf32ToUtf16(*chars))),
-                                command == "findback")) {
+            if (!m_session.Find(ToCp1251(*chars), command == "findback")) {
                 throw ScriptError{"the Find dialog could not be opened"};
             }
         } else if (command == "finddlg") {
@@ -196,7 +201,7 @@ class Interpreter {
             if (space != std::string::npos) {
                 const auto chars = DecodeScriptText(rest.substr(space + 1));
                 if (!chars) throw ScriptError{"malformed text"};
-                text = Utf8ToCp1251(Utf16ToUtf8(Utf32ToUtf16(*chars)));
+                text = ToCp1251(*chars);
             }
             if (!m_session.FindDialogAction(action, text)) {
                 throw ScriptError{"no open Find dialog, or unknown action '" + action + "'"};
