@@ -116,12 +116,13 @@ e2e_start_session() {
     openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
     # The desktop count is published by the window manager once it manages the screen.
-    local i
-    for ((i = 0; i < 100; i++)); do
+    # Up to a minute: on a machine busy with other tests openbox can take a long time to start.
+    local deadline=$((SECONDS + 60))
+    while ((SECONDS < deadline)); do
         timeout 5 xdotool get_num_desktops >/dev/null 2>&1 && return 0
         sleep 0.1
     done
-    e2e_die "openbox did not start"
+    e2e_die "openbox did not start: $(tail -n 5 "$E2E_TMP/openbox.log" 2>/dev/null)"
 }
 
 # Starts the editor (arguments go to it) in the work folder, waits for its main window and gives
