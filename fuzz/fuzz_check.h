@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/string_list.h"
@@ -28,12 +29,12 @@ void FuzzCheck(bool ok, const char* what, Detail detail) {
 inline std::vector<std::string> LinesOf(const CStringList& list) {
     std::vector<std::string> lines;
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
-        lines.push_back(CStringList::GetNext(pos));
+        lines.emplace_back(CStringList::GetNext(pos));
     return lines;
 }
 
 // Bytes as C escapes, short enough for a failure message.
-inline std::string Printable(const std::string& bytes, size_t limit = 200) {
+inline std::string Printable(std::string_view bytes, size_t limit = 200) {
     std::string out;
     for (size_t i = 0; i < bytes.size() && i < limit; ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);

@@ -17,7 +17,7 @@ std::string Where(const TextPos& p) {
     return "(line " + std::to_string(p.nLine) + ", col " + std::to_string(p.nCol) + ")";
 }
 
-int WidthOf(const CharWidths& widths, const std::string& line) {
+int WidthOf(const CharWidths& widths, std::string_view line) {
     int width = 0;
     for (const char c : line)
         width += widths[static_cast<unsigned char>(c)];
@@ -37,7 +37,7 @@ void CheckViewInvariants(CQuorvelView& view, const CharWidths& widths, const cha
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr; pos = CStringList::Next(pos))
         nodes.push_back(pos);
     FuzzCheck(static_cast<int>(nodes.size()) == count, "the line count matches the list", context);
-    const auto lineAt = [&](int n) -> const std::string& {
+    const auto lineAt = [&](int n) -> std::string_view {
         return CStringList::GetAt(nodes[static_cast<size_t>(n - 1)]);
     };
     const auto inside = [&](const TextPos& p) {

@@ -77,9 +77,9 @@ bool CQuorvelApp::OfferRecovery() {
     if (path.empty()) return false;
     FileReader file;
     if (file.Open(path) != FileError::None) return false;
-    std::string bytes;
+    ByteBuffer bytes;
     const bool read = file.ReadAll(bytes) == FileError::None;
-    auto text = read ? DecodeRecovery(bytes) : std::nullopt;
+    auto text = read ? DecodeRecovery(std::string(bytes.data(), bytes.size())) : std::nullopt;
     bool restored = false;
     if (text && m_pView->MessageBox(RecoveryQuestion(text->savedAt), "Vestrum",
                                     MB_YESNO | MB_ICONQUESTION) == IDYES) {

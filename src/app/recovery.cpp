@@ -33,7 +33,7 @@ std::string EncodeRecovery(const CStringList& lines, const std::string& path, st
     out += std::to_string(path.size()) + "\n" + path + "\n";
     out += std::to_string(lines.GetCount()) + "\n";
     for (POSITION pos = lines.GetHeadPosition(); pos;) {
-        const CString& line = CStringList::GetNext(pos);
+        const std::string_view line = CStringList::GetNext(pos);
         out += std::to_string(line.size()) + "\n";
         out += line;
         out += '\n';

@@ -67,11 +67,11 @@ bool CQuorvelView::SearchText() {
         // Forward: from the caret on its line, from column 0 on every later line; no wrap.
         POSITION pos = FindLine(m_nLine);
         for (int nLine = m_nLine; nLine <= nCount && pos; ++nLine) {
-            const CString lowered = LowerCp1251(CStringList::GetNext(pos));
+            const std::string_view line = CStringList::GetNext(pos);
             const size_t start = nLine == m_nLine ? static_cast<size_t>(m_nCol) : 0;
-            if (start > lowered.size()) continue;
-            const size_t at = lowered.find(pattern, start);
-            if (at != CString::npos) {
+            if (start > line.size()) continue;
+            const size_t at = FindIgnoringCase(line, pattern, start);
+            if (at != std::string_view::npos) {
                 m_nLine = nLine;
                 m_nCol = static_cast<int>(at + pattern.size());
                 return true;
@@ -81,8 +81,9 @@ bool CQuorvelView::SearchText() {
     }
     // Backward: up to the caret on its line, whole earlier lines, down to line 1.
     POSITION pos = FindLine(m_nLine);
+    CString lowered;
     for (int nLine = m_nLine; nLine >= 1 && pos; --nLine, pos = CStringList::Prev(pos)) {
-        const CString lowered = LowerCp1251(CStringList::GetAt(pos));
+        LowerCp1251Into(CStringList::GetAt(pos), lowered);
         const int limit = nLine == m_nLine ? m_nCol : static_cast<int>(lowered.size());
         const int end = FindBackwardInLine(lowered, pattern, limit);
         if (end != -1) {

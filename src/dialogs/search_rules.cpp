@@ -2,6 +2,11 @@
 #include "dialogs/search_rules.h"
 
 #include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -43,14 +48,74 @@ unsigned char LowerCp1251(unsigned char byte) {
     return table[byte];
 }
 
-CString LowerCp1251(const CString& text) {
-    CString lowered(text);
-    for (char& c : lowered)
-        c = static_cast<char>(LowerCp1251(static_cast<unsigned char>(c)));
+CString LowerCp1251(std::string_view text) {
+    CString lowered;
+    LowerCp1251Into(text, lowered);
     return lowered;
 }
 
-int FindBackwardInLine(const CString& line, const CString& pattern, int nCol) {
+void LowerCp1251Into(std::string_view text, CString& lowered) {
+    lowered.assign(text);
+    for (char& c : lowered)
+        c = static_cast<char>(LowerCp1251(static_cast<unsigned char>(c)));
+}
+
+namespace {
+
+// For a small letter, the capital that lowers to it; every other byte is its own.
+std::array<unsigned char, 256> MakeCapitalTable() {
+    std::array<unsigned char, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[static_cast<size_t>(b)] = static_cast<unsigned char>(b);
+    for (int b = 0; b < 256; ++b) {
+        const unsigned char small = LowerCp1251(static_cast<unsigned char>(b));
+        if (small != b) table[small] = static_cast<unsigned char>(b);
+    }
+    return table;
+}
+
+// The first byte at or after p equal to a or b, or end.
+const char* FindEitherByte(const char* p, const char* end, char a, char b) {
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && *p != a && *p != b)
+        ++p;
+    return p;
+}
+
+}  // namespace
+
+size_t FindIgnoringCase(std::string_view line, std::string_view loweredPattern, size_t start) {
+    const size_t m = loweredPattern.size();
+    if (m == 0) return start;
+    if (line.size() < m || start > line.size() - m) return std::string_view::npos;
+    static const std::array<unsigned char, 256> capitalOf = MakeCapitalTable();
+    const auto first = static_cast<unsigned char>(loweredPattern[0]);
+    const char small = static_cast<char>(first);
+    const char capital = static_cast<char>(capitalOf[first]);
+    // Candidates are found by their first byte in either case, the rest compared lowered.
+    const char* const lastStart = line.data() + (line.size() - m);
+    for (const char* p = line.data() + start;; ++p) {
+        p = FindEitherByte(p, lastStart + 1, small, capital);
+        if (p > lastStart) return std::string_view::npos;
+        size_t k = 1;
+        while (k < m && LowerCp1251(static_cast<unsigned char>(p[k])) ==
+                            static_cast<unsigned char>(loweredPattern[k]))
+            ++k;
+        if (k == m) return static_cast<size_t>(p - line.data());
+    }
+}
+
+int FindBackwardInLine(std::string_view line, std::string_view pattern, int nCol) {
     // The rightmost occurrence that ends at or before nCol is the first one of the reversed
     // pattern in the reversed line from position length - nCol.
     const int length = static_cast<int>(line.size());

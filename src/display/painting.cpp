@@ -110,7 +110,7 @@ void CQuorvelView::Repaint(CDC* pDC, bool bShowCaret) {
     UpdateStatusBar();
 }
 
-void CQuorvelView::DrawRow(CDC* pDC, int x, int y, const CString& text, int nLine) {
+void CQuorvelView::DrawRow(CDC* pDC, int x, int y, std::string_view text, int nLine) {
     const int row = nLine - m_nTopLine - 1;
     m_bHasText = m_bHasText || !text.empty();
     int from = 0;

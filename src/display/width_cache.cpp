@@ -60,7 +60,7 @@ void CQuorvelView::WidthCacheRemove(POSITION posLine) {
     }
 }
 
-void CQuorvelView::WidthCacheUpdate(POSITION posLine, const CString& text) {
+void CQuorvelView::WidthCacheUpdate(POSITION posLine, std::string_view text) {
     if (m_widthCache.empty()) {
         WidthCacheRebuild();
         return;

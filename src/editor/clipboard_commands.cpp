@@ -24,7 +24,7 @@ void CQuorvelView::InsertPieces(const CStringList& pieces, const CString& text, 
     m_curLine += CStringList::GetNext(piece);
     StoreLine(nLine);
     while (piece) {
-        const CString& piece_text = CStringList::GetNext(piece);
+        const std::string_view piece_text = CStringList::GetNext(piece);
         m_lines.InsertAfter(m_posCur, piece_text);
         ++nLine;
         // One step from the node just reached, so a long paste never walks the list again.
@@ -71,7 +71,7 @@ CString CQuorvelView::CopySelectionToBuffer() {
     size_t size = 0;
     POSITION pos = FindLine(nFirst);
     for (int n = nFirst; n <= nLast && pos; ++n, pos = CStringList::Next(pos)) {
-        const CString& line = CStringList::GetAt(pos);
+        const std::string_view line = CStringList::GetAt(pos);
         const int from = n == nFirst ? m_selStart.nCol : 0;
         const int to = n == nLast ? m_selEnd.nCol : static_cast<int>(line.size());
         size += static_cast<size_t>(to - from) + (n < nLast ? 2 : 0);
@@ -79,7 +79,7 @@ CString CQuorvelView::CopySelectionToBuffer() {
     buffer.reserve(size);
     pos = FindLine(nFirst);
     for (int n = nFirst; n <= nLast && pos; ++n, pos = CStringList::Next(pos)) {
-        const CString& line = CStringList::GetAt(pos);
+        const std::string_view line = CStringList::GetAt(pos);
         const int from = n == nFirst ? m_selStart.nCol : 0;
         const int to = n == nLast ? m_selEnd.nCol : static_cast<int>(line.size());
         buffer.append(line, static_cast<size_t>(from), static_cast<size_t>(to - from));

@@ -46,11 +46,11 @@ void CQuorvelView::OnFileNew() {
     RefreshView(true, true);
 }
 
-void CQuorvelView::TakeReadText(ReadResult result, const CString& text, const std::string& path) {
+void CQuorvelView::TakeReadText(ReadResult result, ByteBuffer text, const std::string& path) {
     if (result == ReadFailed) return;
     if (result == ReadOk) {
         CStringList lines;
-        SplitTextToLines(text, lines);
+        SplitTextToLines(std::move(text), lines);
         ResetText(&lines);
         m_hClipData = 0;
         m_strPath.clear();
@@ -77,17 +77,17 @@ void CQuorvelView::OnFileOpen() {
     m_bCtrl = false;
     if (dialog.DoModal() == IDOK) {
         const std::string path = dialog.GetPathName();
-        CString text;
+        ByteBuffer text;
         const ReadResult result = ReadTextFile(path, text);
-        TakeReadText(result, text, path);
+        TakeReadText(result, std::move(text), path);
     }
     if (!dialog.GetFolderPath().empty()) WriteSaveDir(dialog.GetFolderPath());
 }
 
 bool CQuorvelView::OpenFileFromCommandLine(const std::string& path) {
-    CString text;
+    ByteBuffer text;
     const ReadResult result = ReadTextFile(path, text);
-    TakeReadText(result, text, path);
+    TakeReadText(result, std::move(text), path);
     return result != ReadFailed;
 }
 

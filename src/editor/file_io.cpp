@@ -14,10 +14,13 @@ bool CQuorvelView::WriteTextFile(const std::string& path) {
         return false;
     }
     ShowCursorNow(IDC_WAIT);
-    // The whole file in one buffer, written in large blocks; the old file is replaced only once
-    // the new one is complete, so a failure leaves it whole.
-    const std::string bytes = EncodeTextFile(m_lines, m_bUnicode);
-    FileError error = file.Write(bytes.data(), bytes.size());
+    // Written in large blocks as it is encoded; the old file is replaced only once the new one is
+    // complete, so a failure leaves it whole.
+    FileError error = FileError::None;
+    EncodeTextFile(m_lines, m_bUnicode, [&file, &error](const char* bytes, size_t n) {
+        error = file.Write(bytes, n);
+        return error == FileError::None;
+    });
     if (error == FileError::None) error = file.Commit();
     ShowCursorNow(IDC_IBEAM);
     if (error != FileError::None) {
@@ -32,7 +35,7 @@ bool CQuorvelView::WriteTextFile(const std::string& path) {
     return true;
 }
 
-ReadResult CQuorvelView::ReadTextFile(const std::string& path, CString& text) {
+ReadResult CQuorvelView::ReadTextFile(const std::string& path, ByteBuffer& text) {
     FileReader file;
     if (file.Open(path) != FileError::None) {
         AfxMessageBox(kCannotOpen, MB_OK);
@@ -40,19 +43,25 @@ ReadResult CQuorvelView::ReadTextFile(const std::string& path, CString& text) {
     }
     // The wait cursor stays until the caller has put the text in place.
     ShowCursorNow(IDC_WAIT);
-    std::string bytes;
+    ByteBuffer bytes;
     if (file.ReadAll(bytes) != FileError::None) {
         ShowCursorNow(IDC_IBEAM);
         AfxMessageBox("An error occurred while reading " + path + ".", MB_OK | MB_ICONHAND);
         return ReadFailed;
     }
     bool bDefaultUsed = false;
-    CString decoded = DecodeTextFile(bytes, m_bUnicode, &bDefaultUsed);
-    bytes = std::string();
+    DecodeTextFile(bytes, m_bUnicode, &bDefaultUsed);
     if (bDefaultUsed && MessageBox("This file is probably not Unicode file type.\nContinue ?",
                                    "Vestrum", MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return ReadDeclined;
     }
-    text = std::move(decoded);
+    text = std::move(bytes);
     return ReadOk;
+}
+
+ReadResult CQuorvelView::ReadTextFile(const std::string& path, CString& text) {
+    ByteBuffer bytes;
+    const ReadResult result = ReadTextFile(path, bytes);
+    if (result == ReadOk) text.assign(bytes.data(), bytes.size());
+    return result;
 }

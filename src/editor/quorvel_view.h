@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -129,6 +130,8 @@ class CQuorvelView : public CWnd {
     // Files, in the form that the Unicode mode selects. The path is the full path. Writing
     // tells whether the file was written.
     bool WriteTextFile(const std::string& path);
+    ReadResult ReadTextFile(const std::string& path, ByteBuffer& text);
+    // The same, with the text as a string; text changes only when the result is ReadOk.
     ReadResult ReadTextFile(const std::string& path, CString& text);
 
     // Keyboard.
@@ -224,13 +227,13 @@ class CQuorvelView : public CWnd {
     void WidthCacheNotify(int nOp, POSITION posLine, int nWidth);
     void WidthCacheInsert(POSITION posLine, int nWidth, int nMax);
     void WidthCacheRemove(POSITION posLine);
-    void WidthCacheUpdate(POSITION posLine, const CString& text);
+    void WidthCacheUpdate(POSITION posLine, std::string_view text);
 
     // Painting.
     void RefreshView(bool bRepaint, bool bTrackSel);
     bool ScrollToCaret(CDC* pDC);
     void Repaint(CDC* pDC, bool bShowCaret);
-    void DrawRow(CDC* pDC, int x, int y, const CString& text, int nLine);
+    void DrawRow(CDC* pDC, int x, int y, std::string_view text, int nLine);
     void DrawClippedText(CDC* pDC, int x, int y, const char* text, int nLength);
     void SetRowColors(int nMode, CDC* pDC, COLORREF crBack);
     void MarkRows(int nFirstRow);
@@ -258,7 +261,7 @@ class CQuorvelView : public CWnd {
     std::string ReadSaveDir() const;
     void WriteSaveDir(const std::string& dir);
     // What Open does with the result of reading a file: the text replaces the editor's on ReadOk.
-    void TakeReadText(ReadResult result, const CString& text, const std::string& path);
+    void TakeReadText(ReadResult result, ByteBuffer text, const std::string& path);
     static void EnableMenuCommand(std::vector<MenuItem>& menu, UINT nId, bool bEnable);
 
     // The state record, in its documented order.

@@ -29,11 +29,11 @@ POSITION CQuorvelView::FindLine(int n) {
 }
 
 void CQuorvelView::LoadLine(int n) {
-    m_curLine = CStringList::GetAt(FindLine(n));
+    m_curLine.assign(CStringList::GetAt(FindLine(n)));
 }
 
 void CQuorvelView::StoreLine(int n) {
-    CStringList::GetAt(FindLine(n)) = m_curLine;
+    m_lines.SetAt(FindLine(n), m_curLine);
     WidthCacheNotify(100, m_posCur, 0);
     WidthCacheUpdate(m_posCur, m_curLine);
 }

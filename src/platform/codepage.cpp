@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 
@@ -153,43 +154,77 @@ std::u16string MultiByteToWide1251(const char* bytes, size_t n) {
     return units;
 }
 
-std::string WideToMultiByte1251(const char16_t* units, size_t n, bool* pDefaultUsed) {
-    std::string out;
-    out.reserve(n);
+namespace {
+
+// The byte of every UTF-16 unit, or kNoByte; surrogates have none.
+constexpr uint16_t kNoByte = 0x100;
+const std::array<uint16_t, 0x10000>& ByteOfUnit() {
+    static const std::array<uint16_t, 0x10000> table = [] {
+        std::array<uint16_t, 0x10000> t{};
+        t.fill(kNoByte);
+        for (int b = 0; b < 256; ++b)
+            t[Cp1251ToUnicode(static_cast<unsigned char>(b))] = static_cast<uint16_t>(b);
+        return t;
+    }();
+    return table;
+}
+
+// The conversion of n units read by unitAt(i) into out. out may overlap the units as long as
+// out + k never lies after the bytes of unit k: each byte is written after its units are read.
+template <class UnitAt>
+size_t ConvertToCp1251(UnitAt unitAt, size_t n, char* out, bool* pDefaultUsed) {
+    const std::array<uint16_t, 0x10000>& byteOf = ByteOfUnit();
+    size_t o = 0;
     bool defaultUsed = false;
     for (size_t i = 0; i < n; ++i) {
-        const char16_t u = units[i];
+        const char16_t u = unitAt(i);
         if (i + 1 < n) {
-            const char16_t next = units[i + 1];
+            const char16_t next = unitAt(i + 1);
             // Only the three marks can compose; most text never looks at the table.
             if (next == kAcute || next == kBreve || next == kDiaeresis) {
                 const auto* c = std::find_if(
                     std::begin(kCompositions), std::end(kCompositions),
                     [u, next](const Composition& k) { return k.base == u && k.mark == next; });
                 if (c != std::end(kCompositions)) {
-                    out += static_cast<char>(c->byte);
+                    out[o++] = static_cast<char>(c->byte);
                     ++i;
                     continue;
                 }
             }
             if (IsHighSurrogate(u) && IsLowSurrogate(next)) {
                 // A character outside the Basic Multilingual Plane: one character, one "?".
-                out += '?';
+                out[o++] = '?';
                 defaultUsed = true;
                 ++i;
                 continue;
             }
         }
-        if (const auto byte = UnicodeToCp1251(u);
-            byte && !IsHighSurrogate(u) && !IsLowSurrogate(u)) {
-            out += static_cast<char>(*byte);
+        const uint16_t byte = byteOf[u];
+        if (byte != kNoByte) {
+            out[o++] = static_cast<char>(byte);
         } else {
-            out += '?';
+            out[o++] = '?';
             defaultUsed = true;
         }
     }
     if (pDefaultUsed) *pDefaultUsed = defaultUsed;
+    return o;
+}
+
+}  // namespace
+
+std::string WideToMultiByte1251(const char16_t* units, size_t n, bool* pDefaultUsed) {
+    std::string out(n, '\0');
+    out.resize(
+        ConvertToCp1251([units](size_t i) { return units[i]; }, n, out.data(), pDefaultUsed));
     return out;
+}
+
+size_t Utf16LeToCp1251(const char* units, size_t n, char* out, bool* pDefaultUsed) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(units);
+    return ConvertToCp1251(
+        [bytes](size_t i) { return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)); },
+        n, out, pDefaultUsed);
 }
 
 std::string Utf8ToCp1251(const std::string& utf8) {

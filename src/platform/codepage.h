@@ -23,5 +23,10 @@ std::u16string MultiByteToWide1251(const char* bytes, size_t n);
 // convert to zero bytes: where a text ends is the caller's business.
 std::string WideToMultiByte1251(const char16_t* units, size_t n, bool* pDefaultUsed);
 
+// The same conversion of n UTF-16LE units given as 2n bytes, into out; returns the bytes written
+// (at most n). out may be the units' own bytes: each byte is written only after every unit it
+// comes from has been read, so a file's units can be turned into its text in place.
+size_t Utf16LeToCp1251(const char* units, size_t n, char* out, bool* pDefaultUsed);
+
 // UTF-8 text as Windows-1251, "?" for what the code page lacks (the program's own texts).
 std::string Utf8ToCp1251(const std::string& utf8);

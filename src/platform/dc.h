@@ -1,6 +1,10 @@
 // CDC: the device context through which the program measures and draws text.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 #include "platform/font.h"
 #include "platform/types.h"
 
@@ -17,7 +21,7 @@ class CDC {
     // The width in pixels of the first n bytes of s in the selected font. Widths are sums of
     // per-byte advances, so the width of a prefix plus that of the rest is the width of the whole.
     virtual int GetTextExtent(const char* s, int n) const = 0;
-    int GetTextExtent(const CString& s) const {
+    int GetTextExtent(std::string_view s) const {
         return GetTextExtent(s.data(), static_cast<int>(s.size()));
     }
 
@@ -31,6 +35,10 @@ class CDC {
     virtual COLORREF SetBkColor(COLORREF color) = 0;
     virtual int SetBkMode(int nMode) = 0;
 };
+
+// A font's advance of every byte, and the width of n bytes by it: what every backend measures with.
+using AdvanceTable = std::array<int, 256>;
+int SumOfAdvances(const AdvanceTable& advances, const char* s, size_t n);
 
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;

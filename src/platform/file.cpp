@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -46,26 +47,26 @@ FileError FileReader::Open(const std::string& path) {
     return FileError::None;
 }
 
-FileError FileReader::ReadAll(std::string& bytes) {
+FileError FileReader::ReadAll(ByteBuffer& bytes) {
     if (m_fd < 0) return FileError::CannotOpen;
-    std::string data;
-    // One read of the expected length, then on until the end in case the file grew. Room for
-    // the check at the end is kept from the start, so the text is never moved to grow.
-    constexpr size_t kBlock = 1 << 20;
-    data.reserve(m_nSizeHint + 1 + kBlock);
-    size_t block = m_nSizeHint + 1;
+    ByteBuffer data;
+    // Room for the expected length and one byte more, so that the read which sees the end needs
+    // no growth; a file that grew meanwhile makes the buffer grow by half (pages move, not bytes).
+    if (!data.Reserve(m_nSizeHint + 1)) return FileError::Io;
     for (;;) {
-        const size_t at = data.size();
-        data.resize(at + block);
-        const ssize_t got = ::read(m_fd, &data[at], block);
+        if (data.size() == data.capacity()) {
+            constexpr size_t kBlock = 1 << 20;
+            if (!data.Reserve(data.capacity() + std::max(kBlock, data.capacity() / 2))) {
+                return FileError::Io;
+            }
+        }
+        const ssize_t got = ::read(m_fd, data.data() + data.size(), data.capacity() - data.size());
         if (got < 0) {
-            data.resize(at);
             if (errno == EINTR) continue;
             return FileError::Io;
         }
-        data.resize(at + static_cast<size_t>(got));
         if (got == 0) break;
-        block = kBlock;
+        data.SetSize(data.size() + static_cast<size_t>(got));
     }
     bytes = std::move(data);
     return FileError::None;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/byte_buffer.h"
+
 // Why a file operation failed.
 enum class FileError {
     None,
@@ -23,7 +25,7 @@ class FileReader {
     ~FileReader();
 
     FileError Open(const std::string& path);
-    FileError ReadAll(std::string& bytes);
+    FileError ReadAll(ByteBuffer& bytes);
 
   private:
     int m_fd = -1;

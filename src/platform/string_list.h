@@ -1,18 +1,30 @@
-// CStringList: a doubly linked list of strings whose node handles stay valid while the node lives.
+// CStringList: a doubly linked list of lines whose node handles stay valid while the node lives.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/byte_buffer.h"
 #include "platform/types.h"
 
 class CStringList;
 
-// One node. Its handle (POSITION) identifies a line for as long as the node is in the list.
+// One node, 32 bytes. A line's bytes are either a slice of a block the list keeps (the bytes of a
+// file just read) or a heap block of the node's own, made when the line is first set.
 class CStringListNode {
   private:
     friend class CStringList;
-    explicit CStringListNode(CString s) : text(std::move(s)) {}
-    CStringListNode* prev = nullptr;
-    CStringListNode* next = nullptr;
-    CString text;
+    static constexpr size_t kOwned = size_t{1} << (sizeof(size_t) * 8 - 1);
+
+    std::string_view Text() const { return {data, sizeAndOwned & ~kOwned}; }
+    bool OwnsBytes() const { return (sizeAndOwned & kOwned) != 0; }
+
+    CStringListNode* prev;
+    CStringListNode* next;
+    const char* data;
+    size_t sizeAndOwned;
 };
 
 using POSITION = CStringListNode*;
@@ -34,18 +46,26 @@ class CStringList {
     static POSITION Next(POSITION pos) { return pos->next; }
     static POSITION Prev(POSITION pos) { return pos->prev; }
 
-    static CString& GetAt(POSITION pos) { return pos->text; }
-    // The string at pos; pos moves on to the next node (null after the tail).
-    static CString& GetNext(POSITION& pos) {
-        CString& s = pos->text;
+    // The line's bytes, valid until the line is set or removed, or the list is emptied.
+    static std::string_view GetAt(POSITION pos) { return pos->Text(); }
+    // The line at pos; pos moves on to the next node (null after the tail).
+    static std::string_view GetNext(POSITION& pos) {
+        const std::string_view s = pos->Text();
         pos = pos->next;
         return s;
     }
+    void SetAt(POSITION pos, std::string_view text);
 
-    POSITION AddTail(CString text);
-    POSITION InsertAfter(POSITION pos, CString text);
+    POSITION AddTail(std::string_view text);
+    POSITION InsertAfter(POSITION pos, std::string_view text);
     void RemoveAt(POSITION pos);
     void RemoveAll();
+
+    // Keeps bytes for the list's lifetime (until RemoveAll), for lines that AddTailSlice makes
+    // without copying; returns where they now are.
+    const char* KeepBytes(ByteBuffer bytes);
+    // A line whose bytes are data[0..n), which must lie inside bytes given to KeepBytes.
+    POSITION AddTailSlice(const char* data, size_t n);
 
     // The node at a 0-based index, or null when out of range. The walk starts from whichever
     // known node is nearest: the head, the tail or the node this call reached last, so that
@@ -53,6 +73,9 @@ class CStringList {
     POSITION FindIndex(int nIndex);
 
   private:
+    CStringListNode* NewNode();
+    void LinkAtTail(CStringListNode* node);
+    static void FreeBytes(CStringListNode* node);
     void ForgetHint() { m_pHint = nullptr; }
 
     CStringListNode* m_pHead = nullptr;
@@ -61,4 +84,11 @@ class CStringList {
     // The node last reached by FindIndex and its index, while both are known to be right.
     CStringListNode* m_pHint = nullptr;
     int m_nHintIndex = 0;
+
+    // Nodes come from blocks that only grow until RemoveAll; removed nodes wait in a free chain.
+    std::vector<std::unique_ptr<CStringListNode[]>> m_nodeBlocks;
+    size_t m_nBlockSize = 0;
+    size_t m_nBlockUsed = 0;
+    CStringListNode* m_pFree = nullptr;
+    std::vector<ByteBuffer> m_keptBytes;
 };

@@ -1,15 +1,20 @@
 // The text's byte forms: splitting bytes into lines, the code page conversions, the two file forms.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
+#include "platform/byte_buffer.h"
 #include "platform/string_list.h"
 #include "platform/types.h"
 
 // Empties lines and fills it with the lines of text: CR, LF, or any pair of them (CR LF, LF CR,
 // CR CR, LF LF) is one line break; a Tab becomes four spaces; every other byte below 0x20 is
 // dropped. There is always at least one line; a text that ends with a break ends with an empty one.
-void SplitTextToLines(const CString& text, CStringList& lines);
+// The list keeps the buffer, and a line that needs no change stays a slice of it.
+void SplitTextToLines(ByteBuffer text, CStringList& lines);
+void SplitTextToLines(std::string_view text, CStringList& lines);
 
 // Windows-1251 to UTF-16: exactly one unit per byte, zeros included.
 std::u16string Cp1251ToUtf16(const char* bytes, size_t n);
@@ -26,11 +31,17 @@ inline CString Utf16ToCp1251(const std::u16string& units, bool* pDefaultUsed) {
 
 // The bytes of a file holding lines: joined by CR LF, with no break after the last line. The
 // Unicode form starts with FF FE and holds UTF-16LE units, two bytes for every byte of a line.
+// They are handed to put in blocks of about a megabyte (a long line may come whole); encoding
+// stops when put returns false, and then the result is false.
+bool EncodeTextFile(const CStringList& lines, bool bUnicode,
+                    const std::function<bool(const char*, size_t)>& put);
 std::string EncodeTextFile(const CStringList& lines, bool bUnicode);
 
 // The text of a file's bytes, not yet split into lines. In the Unicode form the first two bytes
 // are skipped when they are the mark FF FE, the rest is read as UTF-16LE units (an odd last byte is
 // ignored) and *pDefaultUsed tells whether some unit had no Windows-1251 character. A file shorter
 // than two bytes, and every file in the ASCII form, is taken as it is. Zero bytes and units do not
-// end the text: the splitting drops them like the other control bytes.
-CString DecodeTextFile(const std::string& bytes, bool bUnicode, bool* pDefaultUsed);
+// end the text: the splitting drops them like the other control bytes. The buffer's bytes become
+// the text in place.
+void DecodeTextFile(ByteBuffer& bytes, bool bUnicode, bool* pDefaultUsed);
+CString DecodeTextFile(std::string_view bytes, bool bUnicode, bool* pDefaultUsed);

@@ -19,7 +19,7 @@ inline CharWidths FixedWidths(int w) {
     return widths;
 }
 
-inline int WidthOf(const CharWidths& widths, const std::string& text) {
+inline int WidthOf(const CharWidths& widths, std::string_view text) {
     int width = 0;
     for (const char c : text)
         width += widths[static_cast<unsigned char>(c)];

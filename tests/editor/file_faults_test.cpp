@@ -123,7 +123,7 @@ class FileFaultTest : public ::testing::Test {
     Lines ViewLines() const {
         Lines lines;
         for (POSITION pos = view.Lines().GetHeadPosition(); pos != nullptr;)
-            lines.push_back(CStringList::GetNext(pos));
+            lines.emplace_back(CStringList::GetNext(pos));
         return lines;
     }
     static Lines Split(const CString& text) {
@@ -131,7 +131,7 @@ class FileFaultTest : public ::testing::Test {
         SplitTextToLines(text, list);
         Lines lines;
         for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
-            lines.push_back(CStringList::GetNext(pos));
+            lines.emplace_back(CStringList::GetNext(pos));
         return lines;
     }
 
@@ -437,7 +437,7 @@ TEST_F(FileFaultTest, A100MegabyteLineIsReadAsOneLine) {
     CStringList lines;
     SplitTextToLines(text, lines);
     ASSERT_EQ(lines.GetCount(), 1);
-    const CString& line = CStringList::GetAt(lines.GetHeadPosition());
+    const std::string_view line = CStringList::GetAt(lines.GetHeadPosition());
     ASSERT_EQ(line.size(), kSize);
     for (size_t at = 0; at < kSize; at += piece.size()) {
         ASSERT_EQ(line.compare(at, piece.size(), piece, 0, std::min(piece.size(), kSize - at)), 0)

@@ -97,7 +97,7 @@ class FileIoTest : public ::testing::Test {
     Lines ViewLines() const {
         Lines lines;
         for (POSITION pos = view.Lines().GetHeadPosition(); pos != nullptr;)
-            lines.push_back(CStringList::GetNext(pos));
+            lines.emplace_back(CStringList::GetNext(pos));
         return lines;
     }
     // What Open does with a text that was read: split it and make it the editor's text.

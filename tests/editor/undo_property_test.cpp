@@ -52,7 +52,7 @@ class Harness {
     Text TextOf() const {
         Text lines;
         for (POSITION pos = view.Lines().GetHeadPosition(); pos != nullptr;)
-            lines.push_back(CStringList::GetNext(pos));
+            lines.emplace_back(CStringList::GetNext(pos));
         return lines;
     }
 

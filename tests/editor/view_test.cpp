@@ -21,7 +21,7 @@ namespace {
 std::vector<std::string> TextOf(const CQuorvelView& view) {
     std::vector<std::string> lines;
     for (POSITION pos = view.Lines().GetHeadPosition(); pos != nullptr;) {
-        lines.push_back(CStringList::GetNext(pos));
+        lines.emplace_back(CStringList::GetNext(pos));
     }
     return lines;
 }

@@ -145,7 +145,7 @@ TEST(CStringList, HandlesStayValidWhileTheirNodeLives) {
     EXPECT_EQ(CStringList::GetAt(b), "b");
     EXPECT_EQ(CStringList::GetAt(CStringList::Prev(b)), "a2");
     EXPECT_EQ(CStringList::GetAt(CStringList::Next(b)), "b2");
-    CStringList::GetAt(b) = "B";
+    list.SetAt(b, "B");
     EXPECT_EQ(list.FindIndex(1), b);
     EXPECT_EQ(CStringList::GetAt(list.FindIndex(1)), "B");
     EXPECT_EQ(CStringList::GetAt(list.FindIndex(3)), "d");

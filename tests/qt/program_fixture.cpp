@@ -36,7 +36,7 @@ void EndProgram(std::unique_ptr<QtProgram>& program) {
     QApplication::processEvents();
 }
 
-QString FromCp1251(const std::string& bytes) {
+QString FromCp1251(std::string_view bytes) {
     QString text;
     for (const char byte : bytes)
         text += QChar(Cp1251ToUnicode(static_cast<unsigned char>(byte)));

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/qt/qt_program.h"
@@ -30,7 +31,7 @@ void EndProgram(std::unique_ptr<QtProgram>& program);
 // The text lines of the editor, as Unicode.
 QStringList Lines(QtProgram& program);
 // A Windows-1251 byte string as Unicode.
-QString FromCp1251(const std::string& bytes);
+QString FromCp1251(std::string_view bytes);
 
 // One key as a keyboard gives it to the program: the Qt key, the text the layout makes of it,
 // and the modifiers held.

@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> LinesOf(const CStringList& list) {
     std::vector<std::string> lines;
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
-        lines.push_back(CStringList::GetNext(pos));
+        lines.emplace_back(CStringList::GetNext(pos));
     return lines;
 }
 

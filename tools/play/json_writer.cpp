@@ -54,7 +54,7 @@ std::u16string Utf32ToUtf16(const std::u32string& chars) {
     return out;
 }
 
-std::string Cp1251ToUtf8(const std::string& bytes) {
+std::string Cp1251ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
     for (const char c : bytes)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Appends s, UTF-8, as a JSON string; control and C1 characters are escaped as \uXXXX.
 void AppendJsonString(std::string& out, const std::string& utf8);
@@ -16,4 +17,4 @@ std::string Utf16ToUtf8(const std::u16string& units);
 std::u16string Utf32ToUtf16(const std::u32string& chars);
 
 // The text of a Windows-1251 line as UTF-8.
-std::string Cp1251ToUtf8(const std::string& bytes);
+std::string Cp1251ToUtf8(std::string_view bytes);

@@ -60,11 +60,7 @@ class HeadlessDC : public CDC {
     }
 
     int GetTextExtent(const char* s, int n) const override {
-        const CharWidths& widths = m_host.GetCharWidths();
-        int width = 0;
-        for (int i = 0; i < n; ++i)
-            width += widths[static_cast<unsigned char>(s[i])];
-        return width;
+        return n > 0 ? SumOfAdvances(m_host.GetCharWidths(), s, static_cast<size_t>(n)) : 0;
     }
 
     void TextOut(int x, int y, const char* s, int n) override {

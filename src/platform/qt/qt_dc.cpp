@@ -34,11 +34,7 @@ const QtFontFace& QtDC::Face() const {
 }
 
 int QtDC::GetTextExtent(const char* s, int n) const {
-    const QtFontFace& face = Face();
-    int width = 0;
-    for (int i = 0; i < n; ++i)
-        width += face.advances[static_cast<unsigned char>(s[i])];
-    return width;
+    return n > 0 ? SumOfAdvances(Face().advances, s, static_cast<size_t>(n)) : 0;
 }
 
 void QtDC::TextOut(int x, int y, const char* s, int n) {
