@@ -1,4 +1,5 @@
 // The widest-line cache: the ten widest lines, widest first, kept up to date edit by edit.
+#include "display/widest_lines.h"
 #include "editor/quorvel_view.h"
 
 namespace {
@@ -16,9 +17,9 @@ void CQuorvelView::WidthCacheRebuild() {
     const auto dc = GetClientDC();
     dc->SelectObject(&m_font);
     WidthCacheReset();
-    for (POSITION pos = m_lines.GetHeadPosition(); pos; pos = CStringList::Next(pos)) {
-        WidthCacheNotify(kOfferRebuilt, pos, dc->GetTextExtent(CStringList::GetAt(pos)));
-    }
+    // The lines that can make the cache, offered in text order as if every line were offered.
+    for (const MeasuredLine& line : WidestLineCandidates(m_lines, dc->Advances(), kMaxEntries))
+        WidthCacheNotify(kOfferRebuilt, line.pos, line.nWidth);
 }
 
 void CQuorvelView::WidthCacheNotify(int nOp, POSITION posLine, int nWidth) {

@@ -4,8 +4,26 @@
 #include "textfile/text_format.h"
 
 namespace {
+
 constexpr const char* kCannotOpen = "File could not be opened";
+
+// The text of an open file: the ASCII form is its bytes as they are; the Unicode form is
+// converted piece by piece as it is read, so its bytes (twice the text) never fill memory.
+FileError ReadFileText(FileReader& file, bool bUnicode, ByteBuffer& text, bool* pDefaultUsed) {
+    *pDefaultUsed = false;
+    if (!bUnicode) return file.ReadAll(text);
+    UnicodeFileDecoder decoder(file.SizeHint());
+    for (;;) {
+        size_t got = 0;
+        const FileError error = file.ReadSome(decoder.Space(), decoder.Room(), &got);
+        if (error != FileError::None) return error;
+        if (got == 0) break;
+        if (!decoder.Commit(got)) return FileError::Io;
+    }
+    return decoder.Finish(text, pDefaultUsed) ? FileError::None : FileError::Io;
 }
+
+}  // namespace
 
 bool CQuorvelView::WriteTextFile(const std::string& path) {
     AtomicFileWriter file;
@@ -44,13 +62,12 @@ ReadResult CQuorvelView::ReadTextFile(const std::string& path, ByteBuffer& text)
     // The wait cursor stays until the caller has put the text in place.
     ShowCursorNow(IDC_WAIT);
     ByteBuffer bytes;
-    if (file.ReadAll(bytes) != FileError::None) {
+    bool bDefaultUsed = false;
+    if (ReadFileText(file, m_bUnicode, bytes, &bDefaultUsed) != FileError::None) {
         ShowCursorNow(IDC_IBEAM);
         AfxMessageBox("An error occurred while reading " + path + ".", MB_OK | MB_ICONHAND);
         return ReadFailed;
     }
-    bool bDefaultUsed = false;
-    DecodeTextFile(bytes, m_bUnicode, &bDefaultUsed);
     if (bDefaultUsed && MessageBox("This file is probably not Unicode file type.\nContinue ?",
                                    "Vestrum", MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return ReadDeclined;

@@ -7,6 +7,10 @@
 #include <iterator>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::array<char16_t, 64> kHighHalf = {
@@ -169,62 +173,98 @@ const std::array<uint16_t, 0x10000>& ByteOfUnit() {
     return table;
 }
 
-// The conversion of n units read by unitAt(i) into out. out may overlap the units as long as
-// out + k never lies after the bytes of unit k: each byte is written after its units are read.
+// One step of the conversion at unit i of n: writes one byte to out and returns how many units
+// it took (two for a letter with its mark and for a surrogate pair).
 template <class UnitAt>
-size_t ConvertToCp1251(UnitAt unitAt, size_t n, char* out, bool* pDefaultUsed) {
-    const std::array<uint16_t, 0x10000>& byteOf = ByteOfUnit();
-    size_t o = 0;
-    bool defaultUsed = false;
-    for (size_t i = 0; i < n; ++i) {
-        const char16_t u = unitAt(i);
-        if (i + 1 < n) {
-            const char16_t next = unitAt(i + 1);
-            // Only the three marks can compose; most text never looks at the table.
-            if (next == kAcute || next == kBreve || next == kDiaeresis) {
-                const auto* c = std::find_if(
-                    std::begin(kCompositions), std::end(kCompositions),
-                    [u, next](const Composition& k) { return k.base == u && k.mark == next; });
-                if (c != std::end(kCompositions)) {
-                    out[o++] = static_cast<char>(c->byte);
-                    ++i;
-                    continue;
-                }
-            }
-            if (IsHighSurrogate(u) && IsLowSurrogate(next)) {
-                // A character outside the Basic Multilingual Plane: one character, one "?".
-                out[o++] = '?';
-                defaultUsed = true;
-                ++i;
-                continue;
+size_t ConvertOne(UnitAt unitAt, size_t i, size_t n, char* out, bool& defaultUsed) {
+    const char16_t u = unitAt(i);
+    if (i + 1 < n) {
+        const char16_t next = unitAt(i + 1);
+        // Only the three marks can compose; most text never looks at the table.
+        if (next == kAcute || next == kBreve || next == kDiaeresis) {
+            const auto* c = std::find_if(
+                std::begin(kCompositions), std::end(kCompositions),
+                [u, next](const Composition& k) { return k.base == u && k.mark == next; });
+            if (c != std::end(kCompositions)) {
+                *out = static_cast<char>(c->byte);
+                return 2;
             }
         }
-        const uint16_t byte = byteOf[u];
-        if (byte != kNoByte) {
-            out[o++] = static_cast<char>(byte);
-        } else {
-            out[o++] = '?';
+        if (IsHighSurrogate(u) && IsLowSurrogate(next)) {
+            // A character outside the Basic Multilingual Plane: one character, one "?".
+            *out = '?';
             defaultUsed = true;
+            return 2;
         }
     }
-    if (pDefaultUsed) *pDefaultUsed = defaultUsed;
-    return o;
+    const uint16_t byte = ByteOfUnit()[u];
+    if (byte != kNoByte) {
+        *out = static_cast<char>(byte);
+    } else {
+        *out = '?';
+        defaultUsed = true;
+    }
+    return 1;
 }
+
+#if defined(__SSE2__)
+// Eight units at once when every one is ASCII or a letter of А-я, and the unit after them is
+// no combining mark: then each is one byte, by subtraction. Returns false to leave them to
+// ConvertOne. Reads 18 bytes from units.
+bool ConvertEightPlain(const unsigned char* units, char* out) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(-0x80)), zero);
+    const __m128i cyrillic = _mm_cmpeq_epi16(
+        _mm_and_si128(_mm_sub_epi16(v, _mm_set1_epi16(0x0410)), _mm_set1_epi16(-0x40)), zero);
+    if (_mm_movemask_epi8(_mm_or_si128(ascii, cyrillic)) != 0xFFFF) return false;
+    const char16_t next = static_cast<char16_t>(units[16] | (units[17] << 8));
+    if (next == kAcute || next == kBreve || next == kDiaeresis) return false;
+    // А-я are 0x0410-0x044F and the bytes 0xC0-0xFF.
+    const __m128i bytes = _mm_sub_epi16(v, _mm_and_si128(cyrillic, _mm_set1_epi16(0x0410 - 0xC0)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(bytes, bytes));
+    return true;
+}
+#endif
 
 }  // namespace
 
 std::string WideToMultiByte1251(const char16_t* units, size_t n, bool* pDefaultUsed) {
     std::string out(n, '\0');
-    out.resize(
-        ConvertToCp1251([units](size_t i) { return units[i]; }, n, out.data(), pDefaultUsed));
+    const auto unitAt = [units](size_t i) { return units[i]; };
+    bool defaultUsed = false;
+    size_t o = 0;
+    for (size_t i = 0; i < n; ++o)
+        i += ConvertOne(unitAt, i, n, &out[o], defaultUsed);
+    out.resize(o);
+    if (pDefaultUsed) *pDefaultUsed = defaultUsed;
     return out;
 }
 
-size_t Utf16LeToCp1251(const char* units, size_t n, char* out, bool* pDefaultUsed) {
+Utf16Conversion Utf16LeToCp1251(const char* units, size_t n, bool bMore, char* out,
+                                bool* pDefaultUsed) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(units);
-    return ConvertToCp1251(
-        [bytes](size_t i) { return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)); },
-        n, out, pDefaultUsed);
+    const auto unitAt = [bytes](size_t i) {
+        return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    };
+    // With more to come, the last unit waits unless the one before takes it as its mark.
+    const size_t limit = bMore && n > 0 ? n - 1 : n;
+    bool defaultUsed = false;
+    size_t i = 0;
+    size_t o = 0;
+    while (i < limit) {
+#if defined(__SSE2__)
+        if (i + 9 <= n && ConvertEightPlain(bytes + 2 * i, out + o)) {
+            i += 8;
+            o += 8;
+            continue;
+        }
+#endif
+        i += ConvertOne(unitAt, i, n, out + o, defaultUsed);
+        ++o;
+    }
+    if (defaultUsed && pDefaultUsed) *pDefaultUsed = true;
+    return {i, o};
 }
 
 std::string Utf8ToCp1251(const std::string& utf8) {

@@ -23,10 +23,17 @@ std::u16string MultiByteToWide1251(const char* bytes, size_t n);
 // convert to zero bytes: where a text ends is the caller's business.
 std::string WideToMultiByte1251(const char16_t* units, size_t n, bool* pDefaultUsed);
 
-// The same conversion of n UTF-16LE units given as 2n bytes, into out; returns the bytes written
-// (at most n). out may be the units' own bytes: each byte is written only after every unit it
-// comes from has been read, so a file's units can be turned into its text in place.
-size_t Utf16LeToCp1251(const char* units, size_t n, char* out, bool* pDefaultUsed);
+// The same conversion of n UTF-16LE units given as 2n bytes, into out (room for n bytes), for a
+// text that may come in pieces: with bMore the last unit is left for the next piece unless the
+// unit before it takes it as its mark. Sets *pDefaultUsed when a character is missing (never
+// clears it). out may be the units' own bytes: each byte is written only after every unit it
+// comes from has been read.
+struct Utf16Conversion {
+    size_t nUnitsRead;
+    size_t nBytesWritten;
+};
+Utf16Conversion Utf16LeToCp1251(const char* units, size_t n, bool bMore, char* out,
+                                bool* pDefaultUsed);
 
 // UTF-8 text as Windows-1251, "?" for what the code page lacks (the program's own texts).
 std::string Utf8ToCp1251(const std::string& utf8);

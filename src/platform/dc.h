@@ -8,6 +8,10 @@
 #include "platform/font.h"
 #include "platform/types.h"
 
+// A font's advance of every byte, and the width of n bytes by it: what every backend measures with.
+using AdvanceTable = std::array<int, 256>;
+int SumOfAdvances(const AdvanceTable& advances, const char* s, size_t n);
+
 class CDC {
   public:
     CDC() = default;
@@ -21,6 +25,9 @@ class CDC {
     // The width in pixels of the first n bytes of s in the selected font. Widths are sums of
     // per-byte advances, so the width of a prefix plus that of the rest is the width of the whole.
     virtual int GetTextExtent(const char* s, int n) const = 0;
+    // The selected font's advance of every byte, what GetTextExtent sums; valid while the font
+    // stays selected.
+    virtual const AdvanceTable& Advances() const = 0;
     int GetTextExtent(std::string_view s) const {
         return GetTextExtent(s.data(), static_cast<int>(s.size()));
     }
@@ -35,10 +42,6 @@ class CDC {
     virtual COLORREF SetBkColor(COLORREF color) = 0;
     virtual int SetBkMode(int nMode) = 0;
 };
-
-// A font's advance of every byte, and the width of n bytes by it: what every backend measures with.
-using AdvanceTable = std::array<int, 256>;
-int SumOfAdvances(const AdvanceTable& advances, const char* s, size_t n);
 
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;

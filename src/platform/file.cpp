@@ -72,6 +72,19 @@ FileError FileReader::ReadAll(ByteBuffer& bytes) {
     return FileError::None;
 }
 
+FileError FileReader::ReadSome(char* into, size_t n, size_t* pGot) {
+    *pGot = 0;
+    if (m_fd < 0) return FileError::CannotOpen;
+    for (;;) {
+        const ssize_t got = ::read(m_fd, into, n);
+        if (got >= 0) {
+            *pGot = static_cast<size_t>(got);
+            return FileError::None;
+        }
+        if (errno != EINTR) return FileError::Io;
+    }
+}
+
 AtomicFileWriter::~AtomicFileWriter() {
     Abandon();
 }
@@ -116,6 +129,7 @@ FileError AtomicFileWriter::Open(const std::string& path, unsigned newFileMode) 
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     m_fd = ::mkstemp(name.data());
+    m_nWritten = m_nFlushStarted = 0;
     if (m_fd < 0) return FileError::CannotOpen;
     m_temp = name.data();
     return FileError::None;
@@ -131,7 +145,18 @@ FileError AtomicFileWriter::Write(const char* data, size_t n) {
         }
         data += put;
         n -= static_cast<size_t>(put);
+        m_nWritten += static_cast<unsigned long long>(put);
     }
+#if defined(SYNC_FILE_RANGE_WRITE)
+    // The disk starts on each few megabytes while the rest is still being encoded, so that the
+    // flush before the file is put in place waits only for the end.
+    constexpr unsigned long long kFlushStep = 8 << 20;
+    if (m_nWritten - m_nFlushStarted >= kFlushStep) {
+        ::sync_file_range(m_fd, static_cast<off_t>(m_nFlushStarted),
+                          static_cast<off_t>(m_nWritten - m_nFlushStarted), SYNC_FILE_RANGE_WRITE);
+        m_nFlushStarted = m_nWritten;
+    }
+#endif
     return FileError::None;
 }
 

@@ -26,6 +26,10 @@ class FileReader {
 
     FileError Open(const std::string& path);
     FileError ReadAll(ByteBuffer& bytes);
+    // Reads up to n bytes where the last read stopped; *pGot is 0 at the end of the file.
+    FileError ReadSome(char* into, size_t n, size_t* pGot);
+    // The file's size when it was opened.
+    size_t SizeHint() const { return m_nSizeHint; }
 
   private:
     int m_fd = -1;
@@ -60,4 +64,7 @@ class AtomicFileWriter {
     // The replaced file's owner, kept when the user may keep it (as root, say); -1: a new file.
     long m_owner = -1;
     long m_group = -1;
+    // How much is written, and how much of it the disk was already asked to take.
+    unsigned long long m_nWritten = 0;
+    unsigned long long m_nFlushStarted = 0;
 };

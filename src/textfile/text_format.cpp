@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -91,13 +93,67 @@ CString Utf16ToCp1251(const char16_t* units, size_t n, bool* pDefaultUsed) {
     return WideToMultiByte1251(units, n, pDefaultUsed);
 }
 
+namespace {
+
+// Each byte's two bytes of UTF-16LE.
+const std::array<std::array<char, 2>, 256>& UnitBytesOf() {
+    static const std::array<std::array<char, 2>, 256> table = [] {
+        std::array<std::array<char, 2>, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char16_t unit = Cp1251ToUnicode(static_cast<unsigned char>(b));
+            t[b] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Writes the UTF-16LE form of n bytes to out (2n bytes).
+void PutUnits(const char* bytes, size_t n, char* out) {
+    const auto& unitOf = UnitBytesOf();
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen at a time when none is in 0x80-0xBF: ASCII stays, 0xC0-0xFF are А-я (U+0410 on).
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i high = _mm_set1_epi8(static_cast<char>(0xC0));
+        const __m128i top = _mm_and_si128(v, high);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(top, _mm_set1_epi8(static_cast<char>(0x80)))) != 0) {
+            for (size_t k = i; k < i + 16; ++k) {
+                const auto& unit = unitOf[static_cast<unsigned char>(bytes[k])];
+                out[2 * k] = unit[0];
+                out[2 * k + 1] = unit[1];
+            }
+            continue;
+        }
+        const __m128i letter = _mm_cmpeq_epi8(top, high);
+        const __m128i shift = _mm_set1_epi16(0x0410 - 0xC0);
+        const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(v, zero),
+                                         _mm_and_si128(_mm_unpacklo_epi8(letter, letter), shift));
+        const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(v, zero),
+                                         _mm_and_si128(_mm_unpackhi_epi8(letter, letter), shift));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), hi);
+    }
+#endif
+    for (; i < n; ++i) {
+        const auto& unit = unitOf[static_cast<unsigned char>(bytes[i])];
+        out[2 * i] = unit[0];
+        out[2 * i + 1] = unit[1];
+    }
+}
+
+}  // namespace
+
 bool EncodeTextFile(const CStringList& lines, bool bUnicode,
                     const std::function<bool(const char*, size_t)>& put) {
-    std::string block;
-    block.reserve(kBlock + 4);
-    const auto flush = [&block, &put] {
-        const bool ok = block.empty() || put(block.data(), block.size());
-        block.clear();
+    // A block of about a megabyte, filled and handed on; room for a line break past its end.
+    std::unique_ptr<char[]> block(new char[kBlock + 4]);
+    size_t used = 0;
+    const auto flush = [&] {
+        const bool ok = used == 0 || put(block.get(), used);
+        used = 0;
         return ok;
     };
     if (!bUnicode) {
@@ -107,35 +163,25 @@ bool EncodeTextFile(const CStringList& lines, bool bUnicode,
                 // A long line goes out as it is, without a copy.
                 if (!flush() || !put(line.data(), line.size())) return false;
             } else {
-                if (block.size() + line.size() > kBlock && !flush()) return false;
-                block.append(line);
+                if (used + line.size() > kBlock && !flush()) return false;
+                std::memcpy(block.get() + used, line.data(), line.size());
+                used += line.size();
             }
-            if (pos) block += "\r\n";
+            if (pos) {
+                block[used++] = '\r';
+                block[used++] = '\n';
+            }
         }
         return flush();
     }
-    // Each byte's two bytes of UTF-16LE, by table.
-    static const std::array<std::array<char, 2>, 256> kUnitOf = [] {
-        std::array<std::array<char, 2>, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            const char16_t unit = Cp1251ToUnicode(static_cast<unsigned char>(b));
-            t[b] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-        }
-        return t;
-    }();
-    block = "\xFF\xFE";
+    block[used++] = '\xFF';
+    block[used++] = '\xFE';
     const auto putBytes = [&](std::string_view bytes) {
         while (!bytes.empty()) {
-            if (block.size() + 2 > kBlock && !flush()) return false;
-            const size_t n = std::min(bytes.size(), (kBlock - block.size()) / 2);
-            const size_t at = block.size();
-            block.resize(at + 2 * n);
-            char* out = &block[at];
-            for (size_t i = 0; i < n; ++i) {
-                const auto& unit = kUnitOf[static_cast<unsigned char>(bytes[i])];
-                out[2 * i] = unit[0];
-                out[2 * i + 1] = unit[1];
-            }
+            if (used + 2 > kBlock && !flush()) return false;
+            const size_t n = std::min(bytes.size(), (kBlock - used) / 2);
+            PutUnits(bytes.data(), n, block.get() + used);
+            used += 2 * n;
             bytes.remove_prefix(n);
         }
         return true;
@@ -156,19 +202,67 @@ std::string EncodeTextFile(const CStringList& lines, bool bUnicode) {
     return out;
 }
 
-void DecodeTextFile(ByteBuffer& bytes, bool bUnicode, bool* pDefaultUsed) {
-    if (pDefaultUsed) *pDefaultUsed = false;
-    if (!bUnicode || bytes.size() < 2) return;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t start = b[0] == 0xFF && b[1] == 0xFE ? 2 : 0;
-    const size_t count = (bytes.size() - start) / 2;
-    // The text takes the front of the buffer: never more bytes than half of what it came from.
-    bytes.SetSize(Utf16LeToCp1251(bytes.data() + start, count, bytes.data(), pDefaultUsed));
-    bytes.ShrinkToFit();
+UnicodeFileDecoder::UnicodeFileDecoder(size_t expectedBytes) : m_staging(kBlock + 4) {
+    m_text.Reserve(expectedBytes / 2 + 1);
+}
+
+bool UnicodeFileDecoder::Commit(size_t n) {
+    m_nStaged += n;
+    if (!m_bStarted) {
+        if (m_nStaged < 2) return true;
+        m_bStarted = true;
+        const auto* b = reinterpret_cast<const unsigned char*>(m_staging.data());
+        if (b[0] == 0xFF && b[1] == 0xFE) {
+            m_staging.erase(m_staging.begin(), m_staging.begin() + 2);
+            m_staging.resize(kBlock + 4);
+            m_nStaged -= 2;
+        }
+    }
+    return Convert(true);
+}
+
+bool UnicodeFileDecoder::Convert(bool bMore) {
+    const size_t units = m_nStaged / 2;
+    if (m_text.capacity() < m_text.size() + units &&
+        !m_text.Reserve(std::max(m_text.size() + units, m_text.capacity() / 2 * 3))) {
+        return false;  // grown by half at a time: the file grew while it was read
+    }
+    const Utf16Conversion done = Utf16LeToCp1251(m_staging.data(), units, bMore,
+                                                 m_text.data() + m_text.size(), &m_bDefaultUsed);
+    m_text.SetSize(m_text.size() + done.nBytesWritten);
+    // What was not converted (a unit waiting for the next one, an odd byte) moves to the front.
+    const size_t used = 2 * done.nUnitsRead;
+    std::memmove(m_staging.data(), m_staging.data() + used, m_nStaged - used);
+    m_nStaged -= used;
+    return true;
+}
+
+bool UnicodeFileDecoder::Finish(ByteBuffer& text, bool* pDefaultUsed) {
+    if (!m_bStarted) {
+        // Shorter than a unit: taken as it is.
+        m_text = ByteBuffer(m_staging.data(), m_nStaged);
+    } else if (!Convert(false)) {
+        return false;
+    }
+    if (pDefaultUsed) *pDefaultUsed = m_bDefaultUsed;
+    m_text.ShrinkToFit();
+    text = std::move(m_text);
+    return true;
 }
 
 CString DecodeTextFile(std::string_view bytes, bool bUnicode, bool* pDefaultUsed) {
-    ByteBuffer buffer(bytes.data(), bytes.size());
-    DecodeTextFile(buffer, bUnicode, pDefaultUsed);
-    return CString(buffer.data(), buffer.size());
+    if (!bUnicode) {
+        if (pDefaultUsed) *pDefaultUsed = false;
+        return CString(bytes);
+    }
+    UnicodeFileDecoder decoder(bytes.size());
+    while (!bytes.empty()) {
+        const size_t n = std::min(bytes.size(), decoder.Room());
+        std::memcpy(decoder.Space(), bytes.data(), n);
+        decoder.Commit(n);
+        bytes.remove_prefix(n);
+    }
+    ByteBuffer text;
+    if (!decoder.Finish(text, pDefaultUsed)) throw std::bad_alloc();
+    return CString(text.data(), text.size());
 }

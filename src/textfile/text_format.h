@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/byte_buffer.h"
 #include "platform/string_list.h"
@@ -41,7 +42,30 @@ std::string EncodeTextFile(const CStringList& lines, bool bUnicode);
 // are skipped when they are the mark FF FE, the rest is read as UTF-16LE units (an odd last byte is
 // ignored) and *pDefaultUsed tells whether some unit had no Windows-1251 character. A file shorter
 // than two bytes, and every file in the ASCII form, is taken as it is. Zero bytes and units do not
-// end the text: the splitting drops them like the other control bytes. The buffer's bytes become
-// the text in place.
-void DecodeTextFile(ByteBuffer& bytes, bool bUnicode, bool* pDefaultUsed);
+// end the text: the splitting drops them like the other control bytes.
 CString DecodeTextFile(std::string_view bytes, bool bUnicode, bool* pDefaultUsed);
+
+// The same decoding of a Unicode-form file whose bytes come in pieces, as they are read: each
+// piece is converted at once, so the file's bytes are never all in memory.
+class UnicodeFileDecoder {
+  public:
+    // expectedBytes: the file's size, to make room for its text at once.
+    explicit UnicodeFileDecoder(size_t expectedBytes);
+
+    // Where the next piece of the file goes, and how much room there is.
+    char* Space() { return m_staging.data() + m_nStaged; }
+    size_t Room() const { return m_staging.size() - m_nStaged; }
+    // Converts the n bytes just put at Space(); false when the text found no memory.
+    bool Commit(size_t n);
+    // The text, once the file's end is reached; false when it found no memory.
+    bool Finish(ByteBuffer& text, bool* pDefaultUsed);
+
+  private:
+    bool Convert(bool bMore);
+
+    std::vector<char> m_staging;
+    size_t m_nStaged = 0;  // bytes in m_staging not yet converted
+    bool m_bStarted = false;  // whether the first two bytes were seen (and a mark skipped)
+    ByteBuffer m_text;
+    bool m_bDefaultUsed = false;
+};

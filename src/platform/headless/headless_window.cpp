@@ -63,6 +63,8 @@ class HeadlessDC : public CDC {
         return n > 0 ? SumOfAdvances(m_host.GetCharWidths(), s, static_cast<size_t>(n)) : 0;
     }
 
+    const AdvanceTable& Advances() const override { return m_host.GetCharWidths(); }
+
     void TextOut(int x, int y, const char* s, int n) override {
         DrawOp op;
         op.kind = DrawOp::Kind::Text;

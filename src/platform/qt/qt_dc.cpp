@@ -37,6 +37,10 @@ int QtDC::GetTextExtent(const char* s, int n) const {
     return n > 0 ? SumOfAdvances(Face().advances, s, static_cast<size_t>(n)) : 0;
 }
 
+const AdvanceTable& QtDC::Advances() const {
+    return Face().advances;
+}
+
 void QtDC::TextOut(int x, int y, const char* s, int n) {
     const QtFontFace& face = Face();
     const int width = GetTextExtent(s, n);

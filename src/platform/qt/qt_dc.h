@@ -16,6 +16,7 @@ class QtDC : public CDC {
 
     const CFont* SelectObject(const CFont* pFont) override;
     int GetTextExtent(const char* s, int n) const override;
+    const AdvanceTable& Advances() const override;
     void TextOut(int x, int y, const char* s, int n) override;
     void FillSolidRect(const RECT& rect, COLORREF color) override;
     COLORREF SetTextColor(COLORREF color) override;

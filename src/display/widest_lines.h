@@ -1,0 +1,20 @@
+// Measuring every line of a text for the widest-line cache, in parallel when the text is big.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/dc.h"
+#include "platform/string_list.h"
+
+struct MeasuredLine {
+    POSITION pos;
+    int nWidth;
+};
+
+// The lines that can be among the count widest, in text order, with their widths: the count
+// widest of each part of the text, ties going to the earlier line. Offering them in order to a
+// cache that keeps the count widest gives the cache that offering every line would give. A big
+// text is cut into parts measured side by side on the machine's cores.
+std::vector<MeasuredLine> WidestLineCandidates(const CStringList& lines,
+                                               const AdvanceTable& advances, size_t count);
