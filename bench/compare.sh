@@ -128,6 +128,9 @@ command_of() {
 run_once() {
     local name=$1 t0 t1
     prepare "$name"
+    # Every run starts with nothing waiting for the disk: the copy a save starts from would
+    # otherwise still be on its way there during the run, and only the vestrum save would pay.
+    sync
     command_of "$name"
     t0=$EPOCHREALTIME
     if ! /usr/bin/time -f '%M %U %S' -o "$TMP/time" "${CMD[@]}" >"$TMP/stdout" 2>"$TMP/stderr"; then

@@ -5,10 +5,6 @@
 #include <cstdlib>
 #include <memory>
 
-// Asks for large pages over the part of [p, p + n) that they can cover: a 100 MB buffer then
-// costs 50 page faults on its first touch instead of 25,000. Only advice; small blocks are left.
-void AdviseLargePages(void* p, size_t n);
-
 class ByteBuffer {
   public:
     ByteBuffer() = default;

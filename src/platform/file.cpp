@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <system_error>
+#include <thread>
 #include <cstdlib>
 #include <vector>
 
@@ -47,12 +49,67 @@ FileError FileReader::Open(const std::string& path) {
     return FileError::None;
 }
 
+namespace {
+
+// A big file is read by several threads at once, each into its own part of the buffer: the
+// kernel's copying and the first touch of fresh memory then run on several cores.
+constexpr size_t kBytesPerReader = size_t{16} << 20;
+constexpr size_t kMostReaders = 8;
+
+// Reads [at, at + n) of the file into into; false when the file ended before or failed.
+bool ReadPart(int fd, char* into, size_t n, off_t at) {
+    while (n > 0) {
+        const ssize_t got = ::pread(fd, into, n, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        into += got;
+        n -= static_cast<size_t>(got);
+        at += static_cast<off_t>(got);
+    }
+    return true;
+}
+
+// The first size bytes of the file in parallel parts; false when some part came short (the
+// file shrank meanwhile) or failed: then it is read again from the start, in one thread.
+bool ReadInParts(int fd, char* into, size_t size) {
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t readers = std::min({kMostReaders, cores, size / kBytesPerReader});
+    if (readers < 2) return false;
+    const size_t part = size / readers;
+    std::vector<char> ok(readers, 0);
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < readers; ++k) {
+        const size_t from = k * part;
+        const size_t n = k + 1 == readers ? size - from : part;
+        const auto read = [fd, into, from, n, &ok, k] {
+            ok[k] = ReadPart(fd, into + from, n, static_cast<off_t>(from)) ? 1 : 0;
+        };
+        try {
+            threads.emplace_back(read);
+        } catch (const std::system_error&) {
+            read();
+        }
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    return std::all_of(ok.begin(), ok.end(), [](char good) { return good != 0; });
+}
+
+}  // namespace
+
 FileError FileReader::ReadAll(ByteBuffer& bytes) {
     if (m_fd < 0) return FileError::CannotOpen;
     ByteBuffer data;
     // Room for the expected length and one byte more, so that the read which sees the end needs
     // no growth; a file that grew meanwhile makes the buffer grow by half (pages move, not bytes).
     if (!data.Reserve(m_nSizeHint + 1)) return FileError::Io;
+    if (ReadInParts(m_fd, data.data(), m_nSizeHint)) {
+        data.SetSize(m_nSizeHint);
+        if (::lseek(m_fd, static_cast<off_t>(m_nSizeHint), SEEK_SET) < 0) return FileError::Io;
+    } else if (::lseek(m_fd, 0, SEEK_SET) < 0) {
+        return FileError::Io;
+    }
+    // On to the end in this thread: all of a small file, what a big one gained meanwhile.
     for (;;) {
         if (data.size() == data.capacity()) {
             constexpr size_t kBlock = 1 << 20;

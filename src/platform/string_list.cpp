@@ -27,7 +27,7 @@ char* AllocateLine(size_t capacity) {
 }
 
 constexpr size_t kFirstBlock = 16;
-constexpr size_t kLargestBlock = 1 << 18;  // 8 MB, mostly in large pages
+constexpr size_t kLargestBlock = 1 << 16;  // 2 MB
 
 }  // namespace
 
@@ -75,7 +75,6 @@ CStringListNode* CStringList::NewNode() {
             m_nBlockSize =
                 m_nodeBlocks.empty() ? kFirstBlock : std::min(2 * m_nBlockSize, kLargestBlock);
             m_nodeBlocks.emplace_back(new CStringListNode[m_nBlockSize]);
-            AdviseLargePages(m_nodeBlocks.back().get(), m_nBlockSize * sizeof(CStringListNode));
             m_nBlockUsed = 0;
         }
         node = &m_nodeBlocks.back()[m_nBlockUsed++];

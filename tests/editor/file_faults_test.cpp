@@ -316,6 +316,8 @@ TEST_F(FileFaultTest, AFileThatChangesBetweenOpeningAndReadingIsReadAsItIsThen) 
     const std::string path = PathOf("changing.txt");
     const std::string ascii = TextOfSize(20000);
     const std::string unicode = InForm(ascii, true);
+    // Big enough to be read by several threads at once, each into its part of the text.
+    const std::string big = TextOfSize(40 << 20);
     struct Case {
         const char* name;
         bool bUnicode;
@@ -329,6 +331,13 @@ TEST_F(FileFaultTest, AFileThatChangesBetweenOpeningAndReadingIsReadAsItIsThen) 
         {"shrinks in the middle of a line", false, ascii, truncateTo(1001)},
         {"shrinks to nothing", false, ascii, truncateTo(0)},
         {"grows past every read block", false, ascii,
+         [&] {
+             std::ofstream out(path, std::ios::binary | std::ios::app);
+             out << TextOfSize(3 << 20);
+         }},
+        {"a file read in parts shrinks in its last part", false, big, truncateTo((35 << 20) + 7)},
+        {"a file read in parts shrinks into its first part", false, big, truncateTo(5000)},
+        {"a file read in parts grows", false, big,
          [&] {
              std::ofstream out(path, std::ios::binary | std::ios::app);
              out << TextOfSize(3 << 20);
