@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <system_error>
 #include <thread>
-#include <cstdlib>
 #include <vector>
 
 namespace {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,48 @@ TEST(HelpText, FollowsTheOutline) {
     EXPECT_EQ(lines[27], "(см. Меню).");
     EXPECT_EQ(lines[28], "Поддерживается полный цикл Undo-Redo");
     EXPECT_EQ(lines[29], "(Ctrl-Z, Ctrl-Y).");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FindIgnoringCase, SameAsFindingInTheLoweredLine) {
+    // Capitals and small letters whose pairs are not a fixed distance apart, and a non-letter.
+    const unsigned char alphabet[] = {'a',  'A',  'b',  'i',  'I',  ' ',  0xE0,
+                                      0xC0, 0xA8, 0xB8, 0xB2, 0xB3, 0x81, 0x83};
+    // Long runs of a few of them, so that a first byte is looked for over many blocks.
+    const unsigned char background[] = {'b', 0xC0, ' '};
+    std::mt19937 rng(1251);
+    auto roll = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto from = [&](const auto& bytes) {
+        return static_cast<char>(
+            bytes[static_cast<size_t>(roll(0, static_cast<int>(std::size(bytes)) - 1))]);
+    };
+    for (int t = 0; t < 300; ++t) {
+        const bool bSparse = t % 2 == 1;
+        std::string line;
+        for (int n = roll(0, t % 3 == 0 ? 12 : 90); n > 0; --n)
+            line += bSparse && roll(0, 29) != 0 ? from(background) : from(alphabet);
+        const CString lowered = LowerCp1251(line);
+        for (int p = 0; p < 6; ++p) {
+            const size_t m = static_cast<size_t>(roll(0, 5));
+            std::string pattern;
+            if (roll(0, 1) == 0 && lowered.size() >= m) {
+                pattern = lowered.substr(
+                    static_cast<size_t>(roll(0, static_cast<int>(lowered.size() - m))), m);
+            } else {
+                for (size_t k = 0; k < m; ++k)
+                    pattern += from(alphabet);
+                pattern = LowerCp1251(pattern);
+            }
+            for (size_t start = 0; start <= line.size(); ++start) {
+                ASSERT_EQ(FindIgnoringCase(line, pattern, start), lowered.find(pattern, start))
+                    << "line " << testing::PrintToString(line) << ", pattern "
+                    << testing::PrintToString(pattern) << ", start " << start;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -177,4 +179,163 @@ TEST(CStringList, MovingKeepsTheNodesAndEmptiesTheSource) {
     CStringList constructed(std::move(target));
     EXPECT_EQ(constructed.FindIndex(4), nodes[4]);
     EXPECT_EQ(constructed.FindIndex(1), nodes[1]);
+}
+
+TEST(CStringList, SlicesOfKeptBytesReadBackAndAreNeverWrittenThrough) {
+    CStringList list;
+    const std::string text = "first line|second|third";
+    const char* kept = list.KeepBytes(ByteBuffer(text.data(), text.size()));
+    ASSERT_EQ(std::string_view(kept, text.size()), text);
+    const POSITION first = list.AddTailSlice(kept, 10);
+    const POSITION empty = list.AddTailSlice(kept + 10, 0);
+    const POSITION second = list.AddTailSlice(kept + 11, 6);
+    const POSITION owned = list.AddTail("owned");
+    const char* more = list.KeepBytes(ByteBuffer("more", 4));
+    const POSITION fromMore = list.AddTailSlice(more, 4);
+    const POSITION whole = list.AddTailSlice(kept, text.size());  // over the other slices
+    std::vector<std::string> model = {"first line", "", "second", "owned", "more", text};
+    std::vector<POSITION> handles = {first, empty, second, owned, fromMore, whole};
+    ASSERT_TRUE(SameAsModel(list, model, handles));
+    EXPECT_EQ(CStringList::GetAt(first).data(), kept);  // no copy
+
+    // Setting a slice gives it bytes of its own: the slices over the same bytes stay.
+    list.SetAt(whole, "changed");
+    model[5] = "changed";
+    EXPECT_TRUE(SameAsModel(list, model, handles));
+    list.SetAt(first, CStringList::GetAt(first).substr(1));
+    model[0] = "irst line";
+    EXPECT_TRUE(SameAsModel(list, model, handles));
+    list.SetAt(second, CStringList::GetAt(whole));
+    model[2] = "changed";
+    list.SetAt(whole, "x");
+    model[5] = "x";
+    EXPECT_TRUE(SameAsModel(list, model, handles));
+    EXPECT_EQ(std::string_view(kept, text.size()), text);
+
+    // Moving the list moves the kept bytes with it.
+    CStringList moved(std::move(list));
+    list.AddTail("reused");  // NOLINT(bugprone-use-after-move): a moved list is empty
+    list.RemoveAll();
+    EXPECT_TRUE(SameAsModel(moved, model, handles));
+    EXPECT_EQ(CStringList::GetAt(moved.FindIndex(4)).data(), more);
+}
+
+TEST(CStringList, SetAtGrowsShrinksEmptiesAndTakesViewsOfItsOwnBytes) {
+    CStringList list;
+    const POSITION before = list.AddTail("before");
+    const POSITION line = list.AddTail("abc");
+    const POSITION after = list.AddTail("after");
+    std::vector<std::string> model = {"before", "abc", "after"};
+    const std::vector<POSITION> handles = {before, line, after};
+    // Bytes that differ from step to step, so that stale ones show.
+    const size_t lengths[] = {4, 1, 2, 10, 11, 16, 3, 0, 0, 7, 200, 199, 1, 5000, 0, 6, 9};
+    for (size_t step = 0; step < std::size(lengths); ++step) {
+        std::string text;
+        for (size_t i = 0; i < lengths[step]; ++i)
+            text += static_cast<char>('a' + (step + i) % 26);
+        list.SetAt(line, text);
+        model[1] = text;
+        ASSERT_TRUE(SameAsModel(list, model, handles)) << "step " << step;
+    }
+
+    // Views of the line's own bytes: each cut is what substr says.
+    struct Cut {
+        size_t pos;
+        size_t n;
+    };
+    const Cut cuts[] = {{1, std::string::npos}, {0, 20}, {3, 5},
+                        {0, std::string::npos}, {2, 1},  {1, 0}};
+    const std::string start = "0123456789abcdefghijklmnopqrstuvwxyz";
+    for (const bool bSlice : {false, true}) {
+        const char* kept = list.KeepBytes(ByteBuffer(start.data(), start.size()));
+        const POSITION target =
+            bSlice ? list.AddTailSlice(kept, start.size()) : list.AddTail(start);
+        std::string expected = start;
+        for (const Cut& cut : cuts) {
+            list.SetAt(target, CStringList::GetAt(target).substr(cut.pos, cut.n));
+            expected = expected.substr(cut.pos, cut.n);
+            EXPECT_EQ(CStringList::GetAt(target), expected)
+                << (bSlice ? "slice " : "owned ") << cut.pos << " " << cut.n;
+        }
+        list.SetAt(target, start);
+        EXPECT_EQ(CStringList::GetAt(target), start);
+        list.RemoveAt(target);
+    }
+    EXPECT_TRUE(SameAsModel(list, model, handles));
+}
+
+TEST(CStringList, RandomSetsInsertionsAndRemovalsOverSlicesMatchAModel) {
+    std::mt19937 rng(2024);
+    auto roll = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto randomText = [&](int maxLength) {
+        std::string s;
+        for (int n = roll(0, maxLength); n > 0; --n)
+            s += static_cast<char>(roll(0, 255));
+        return s;
+    };
+    CStringList list;
+    std::vector<std::string> model;
+    std::vector<POSITION> handles;
+    std::vector<POSITION> removedNodes;  // removed and not yet given out again
+
+    std::string bytes;
+    for (int n = 0; n < 4096; ++n)
+        bytes += static_cast<char>(roll(0, 255));
+    const char* kept = list.KeepBytes(ByteBuffer(bytes.data(), bytes.size()));
+    // A new node is one that waits after a removal while there is one.
+    auto given = [&removedNodes](POSITION pos) {
+        const auto it = std::find(removedNodes.begin(), removedNodes.end(), pos);
+        const bool bReused = it != removedNodes.end();
+        EXPECT_EQ(bReused, !removedNodes.empty()) << "a removed node was not reused";
+        if (bReused) removedNodes.erase(it);
+        return pos;
+    };
+    auto addSlice = [&] {
+        const size_t at = static_cast<size_t>(roll(0, static_cast<int>(bytes.size())));
+        const size_t n = std::min(static_cast<size_t>(roll(0, 40)), bytes.size() - at);
+        handles.push_back(given(list.AddTailSlice(kept + at, n)));
+        model.push_back(bytes.substr(at, n));
+    };
+    for (int i = 0; i < 40; ++i)
+        addSlice();
+
+    for (int step = 0; step < 5000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const int op = roll(0, 99);
+        const int count = static_cast<int>(model.size());
+        const int i = count > 0 ? roll(0, count - 1) : 0;
+        if (count == 0 || op < 5) {
+            addSlice();
+        } else if (op < 25) {
+            const std::string text = roll(0, 3) == 0 ? std::string() : randomText(60);
+            const POSITION pos = given(list.InsertAfter(handles[static_cast<size_t>(i)], text));
+            model.insert(model.begin() + i + 1, text);
+            handles.insert(handles.begin() + i + 1, pos);
+        } else if (op < 45) {
+            list.RemoveAt(handles[static_cast<size_t>(i)]);
+            removedNodes.push_back(handles[static_cast<size_t>(i)]);
+            model.erase(model.begin() + i);
+            handles.erase(handles.begin() + i);
+        } else {
+            // A new text, another line's bytes (or its own), or a view of a part of its own.
+            const POSITION pos = handles[static_cast<size_t>(i)];
+            const int kind = roll(0, 2);
+            std::string fresh;
+            std::string_view text;
+            if (kind == 0) {
+                fresh = randomText(80);
+                text = fresh;
+            } else if (kind == 1) {
+                text = CStringList::GetAt(handles[static_cast<size_t>(roll(0, count - 1))]);
+            } else {
+                const std::string_view own = CStringList::GetAt(pos);
+                const size_t at = static_cast<size_t>(roll(0, static_cast<int>(own.size())));
+                text = own.substr(at, static_cast<size_t>(roll(0, 50)));
+            }
+            const std::string expected(text);
+            list.SetAt(pos, text);
+            model[static_cast<size_t>(i)] = expected;
+        }
+        ASSERT_TRUE(SameAsModel(list, model, handles));
+    }
 }
