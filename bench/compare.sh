@@ -99,7 +99,7 @@ check() {
     case $1 in
         vestrum-save) cmp -s "$WORK" "$TEXT" ;;
         vestrum-save16) cmp -s "$WORK" "$TEXT16" ;;
-        vim-save | cp-save) cmp -s "$OUT" "$TEXT" ;;
+        vim-save | cp-save | dd-save) cmp -s "$OUT" "$TEXT" ;;
         vim-save16 | cp-save16) cmp -s "$OUT" "$TEXT16" ;;
         vestrum-find) [ "$(cat "$TMP/stdout")" = enabled ] ;;
         grep-find) [ "$(cat "$TMP/stdout")" = 1 ] ;;
@@ -113,6 +113,8 @@ command_of() {
         vestrum-save) CMD=("$PLAY" "$TMP/save.play" "$WORK") ;;
         vim-save) CMD=("${VIM[@]}" "${VIM1251[@]}" -c "w! $OUT" -c 'q!' "$TEXT") ;;
         cp-save) CMD=(cp "$TEXT" "$OUT") ;;
+        # A copy flushed to the disk before it ends, as a save is: the limit of a durable save.
+        dd-save) CMD=(dd if="$TEXT" of="$OUT" bs=1M conv=fsync status=none) ;;
         vestrum-save16) CMD=("$PLAY" "$TMP/save16.play" "$WORK") ;;
         vim-save16) CMD=("${VIM[@]}" "${VIM16[@]}" -c "w! $OUT" -c 'q!' "$TEXT16") ;;
         cp-save16) CMD=(cp "$TEXT16" "$OUT") ;;
@@ -148,7 +150,7 @@ run_once() {
 
 CASES=(
     "vestrum-open vim-open"
-    "vestrum-save vim-save cp-save"
+    "vestrum-save vim-save cp-save dd-save"
     "vestrum-save16 vim-save16 cp-save16"
     "vestrum-find vim-find grep-find"
 )
@@ -196,6 +198,10 @@ print("|---|---|---|---|---|---|")
 for title, v, m, ref, _ in rows:
     print(f"| {title} | {spread(v)} | {spread(m)} | {spread(ref) if ref else '–'} | "
           f"{ratio(v, m)} | {ratio(v, ref) if ref else '–'} |")
+print()
+print("| case | durable copy (dd conv=fsync) s | vestrum / durable copy |")
+print("|---|---|---|")
+print(f"| open + save, 100 MB Windows-1251 | {spread('dd-save')} | {ratio('vestrum-save', 'dd-save')} |")
 print()
 print("| case | file MB | vestrum peak MB | vim peak MB | cp or grep peak MB "
       "| vestrum peak / file | vim peak / file | vestrum CPU s (user+sys) | vim CPU s |")

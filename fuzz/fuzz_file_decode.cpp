@@ -1,4 +1,5 @@
 // Fuzz target: a file's bytes decoded and split, written back and decoded again, in both forms.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,11 +49,41 @@ void RoundTrip(const std::string& bytes, bool bUnicode) {
     }
 }
 
+// The Unicode form read in pieces (their sizes taken from the bytes themselves) gives the same
+// text as the whole file decoded at once, by the plain conversion of its units.
+void InPieces(const std::string& bytes) {
+    std::u16string units;
+    const size_t start = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE' ? 2 : 0;
+    for (size_t at = start; at + 1 < bytes.size(); at += 2) {
+        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[at]) |
+                                       (static_cast<unsigned char>(bytes[at + 1]) << 8));
+    }
+    bool bWholeUsed = false;
+    const CString whole = bytes.size() < 2 ? CString(bytes) : Utf16ToCp1251(units, &bWholeUsed);
+
+    UnicodeFileDecoder decoder(bytes.size());
+    for (size_t at = 0, k = 0; at < bytes.size(); ++k) {
+        const size_t piece = 1 + static_cast<unsigned char>(bytes[k % bytes.size()]) % 23;
+        const size_t n = std::min({piece, bytes.size() - at, decoder.Room()});
+        std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(at + n), decoder.Space());
+        FuzzCheck(decoder.Commit(n), "a piece is converted");
+        at += n;
+    }
+    ByteBuffer text;
+    bool bUsed = false;
+    FuzzCheck(decoder.Finish(text, &bUsed), "the decoding finishes");
+    FuzzCheck(std::string(text.data(), text.size()) == whole && bUsed == bWholeUsed,
+              "decoding in pieces gives the text of the whole file",
+              [&] { return "\"" + Printable(whole) + "\""; });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     RoundTrip(bytes, false);
     RoundTrip(bytes, true);
+    InPieces(bytes);
     return 0;
 }

@@ -51,8 +51,12 @@ std::vector<MeasuredLine> WidestLineCandidates(const CStringList& lines,
     size_t bytes = 0;
     for (POSITION pos = lines.GetHeadPosition(); pos; pos = CStringList::Next(pos))
         bytes += CStringList::GetAt(pos).size();
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t nParts = std::min({kMostParts, cores, bytes / kBytesPerPart + 1});
+    // Asking for the cores reads a system file: only a big text needs to know.
+    const size_t nParts =
+        bytes < kBytesPerPart
+            ? 1
+            : std::min({kMostParts, size_t{std::max(1u, std::thread::hardware_concurrency())},
+                        bytes / kBytesPerPart + 1});
 
     // Parts of about equal bytes, cut at line boundaries.
     std::vector<Part> parts(1);

@@ -72,6 +72,7 @@ bool ReadPart(int fd, char* into, size_t n, off_t at) {
 // The first size bytes of the file in parallel parts; false when some part came short (the
 // file shrank meanwhile) or failed: then it is read again from the start, in one thread.
 bool ReadInParts(int fd, char* into, size_t size) {
+    if (size < 2 * kBytesPerReader) return false;
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t readers = std::min({kMostReaders, cores, size / kBytesPerReader});
     if (readers < 2) return false;

@@ -148,8 +148,13 @@ void PutUnits(const char* bytes, size_t n, char* out) {
 
 bool EncodeTextFile(const CStringList& lines, bool bUnicode,
                     const std::function<bool(const char*, size_t)>& put) {
-    // A block of about a megabyte, filled and handed on; room for a line break past its end.
-    std::unique_ptr<char[]> block(new char[kBlock + 4]);
+    // A block of about a megabyte, filled and handed on, or as much as a small text needs; room
+    // for a line break past its end.
+    size_t need = 2;
+    for (POSITION pos = lines.GetHeadPosition(); pos && need < kBlock; pos = CStringList::Next(pos))
+        need += (CStringList::GetAt(pos).size() + 2) * (bUnicode ? 2 : 1);
+    const size_t blockSize = std::min(need, kBlock);
+    std::unique_ptr<char[]> block(new char[blockSize + 4]);
     size_t used = 0;
     const auto flush = [&] {
         const bool ok = used == 0 || put(block.get(), used);
@@ -159,12 +164,13 @@ bool EncodeTextFile(const CStringList& lines, bool bUnicode,
     if (!bUnicode) {
         for (POSITION pos = lines.GetHeadPosition(); pos;) {
             const std::string_view line = CStringList::GetNext(pos);
-            if (line.size() >= kBlock / 4) {
+            if (line.size() >= blockSize / 4 + 1) {
                 // A long line goes out as it is, without a copy.
                 if (!flush() || !put(line.data(), line.size())) return false;
             } else {
-                if (used + line.size() > kBlock && !flush()) return false;
-                std::memcpy(block.get() + used, line.data(), line.size());
+                if (used + line.size() > blockSize && !flush()) return false;
+                // An empty line may have no bytes at all to copy from.
+                if (!line.empty()) std::memcpy(block.get() + used, line.data(), line.size());
                 used += line.size();
             }
             if (pos) {
@@ -178,8 +184,8 @@ bool EncodeTextFile(const CStringList& lines, bool bUnicode,
     block[used++] = '\xFE';
     const auto putBytes = [&](std::string_view bytes) {
         while (!bytes.empty()) {
-            if (used + 2 > kBlock && !flush()) return false;
-            const size_t n = std::min(bytes.size(), (kBlock - used) / 2);
+            if (used + 2 > blockSize && !flush()) return false;
+            const size_t n = std::min(bytes.size(), (blockSize - used) / 2);
             PutUnits(bytes.data(), n, block.get() + used);
             used += 2 * n;
             bytes.remove_prefix(n);
@@ -202,7 +208,10 @@ std::string EncodeTextFile(const CStringList& lines, bool bUnicode) {
     return out;
 }
 
-UnicodeFileDecoder::UnicodeFileDecoder(size_t expectedBytes) : m_staging(kBlock + 4) {
+// Pieces of up to a megabyte, fewer bytes for a small file; a few more for what one piece leaves
+// to the next (a unit waiting for its mark, an odd byte).
+UnicodeFileDecoder::UnicodeFileDecoder(size_t expectedBytes)
+    : m_staging(std::min(kBlock, std::max(expectedBytes, size_t{64})) + 4) {
     m_text.Reserve(expectedBytes / 2 + 1);
 }
 
@@ -213,8 +222,7 @@ bool UnicodeFileDecoder::Commit(size_t n) {
         m_bStarted = true;
         const auto* b = reinterpret_cast<const unsigned char*>(m_staging.data());
         if (b[0] == 0xFF && b[1] == 0xFE) {
-            m_staging.erase(m_staging.begin(), m_staging.begin() + 2);
-            m_staging.resize(kBlock + 4);
+            std::memmove(m_staging.data(), m_staging.data() + 2, m_nStaged - 2);
             m_nStaged -= 2;
         }
     }
