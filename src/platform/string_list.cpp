@@ -142,6 +142,43 @@ POSITION CStringList::AddTailSlice(const char* data, size_t n) {
     return node;
 }
 
+void CStringList::AppendAll(CStringList&& other) {
+    if (&other == this || other.IsEmpty()) return;
+    if (m_pTail) {
+        m_pTail->next = other.m_pHead;
+        other.m_pHead->prev = m_pTail;
+    } else {
+        m_pHead = other.m_pHead;
+    }
+    m_pTail = other.m_pTail;
+    m_nCount += other.m_nCount;
+    // The other list's blocks hold the moved nodes and join this list's, before the block new
+    // nodes are taken from (or as those blocks, when this list has none yet).
+    if (m_nodeBlocks.empty()) {
+        m_nodeBlocks = std::move(other.m_nodeBlocks);
+        m_nBlockSize = other.m_nBlockSize;
+        m_nBlockUsed = other.m_nBlockUsed;
+    } else {
+        for (auto& block : other.m_nodeBlocks)
+            m_nodeBlocks.insert(m_nodeBlocks.end() - 1, std::move(block));
+    }
+    while (other.m_pFree) {
+        CStringListNode* node = other.m_pFree;
+        other.m_pFree = node->next;
+        node->next = m_pFree;
+        m_pFree = node;
+    }
+    for (auto& bytes : other.m_keptBytes)
+        m_keptBytes.push_back(std::move(bytes));
+    // Emptied without freeing what moved.
+    other.m_pHead = other.m_pTail = nullptr;
+    other.m_nCount = 0;
+    other.ForgetHint();
+    other.m_nodeBlocks.clear();
+    other.m_nBlockSize = other.m_nBlockUsed = 0;
+    other.m_keptBytes.clear();
+}
+
 POSITION CStringList::InsertAfter(POSITION pos, std::string_view text) {
     if (pos == m_pTail) return AddTail(text);
     CStringListNode* node = NewNode();

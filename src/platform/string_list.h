@@ -64,8 +64,11 @@ class CStringList {
     // Keeps bytes for the list's lifetime (until RemoveAll), for lines that AddTailSlice makes
     // without copying; returns where they now are.
     const char* KeepBytes(ByteBuffer bytes);
-    // A line whose bytes are data[0..n), which must lie inside bytes given to KeepBytes.
+    // A line whose bytes are data[0..n), which must lie inside bytes this list keeps (or will,
+    // before its lines are read), or a list it is joined to keeps.
     POSITION AddTailSlice(const char* data, size_t n);
+    // Moves every line of other to the end of this list, in order; their handles stay valid.
+    void AppendAll(CStringList&& other);
 
     // The node at a 0-based index, or null when out of range. The walk starts from whichever
     // known node is nearest: the head, the tail or the node this call reached last, so that

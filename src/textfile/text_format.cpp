@@ -6,7 +6,10 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -41,17 +44,21 @@ constexpr size_t kBlock = 1 << 20;
 
 }  // namespace
 
-void SplitTextToLines(ByteBuffer text, CStringList& lines) {
-    lines.RemoveAll();
-    const char* const end = text.data() + text.size();
-    const char* lineStart = text.data();
-    const char* p = lineStart;
+namespace {
+
+// Splits [begin, end) into lines at the end of lines. Unless bLast the part ends right after a
+// line break, and the next part holds the line that follows it. Returns whether some line is a
+// slice of the bytes.
+bool SplitPart(const char* begin, const char* end, bool bLast, CStringList& lines) {
+    const char* lineStart = begin;
+    const char* p = begin;
     // A line with a Tab or a dropped byte is built here; every other line stays a slice.
     CString changed;
     bool bChanged = false;
     bool bSliced = false;
     for (;;) {
         const char* c = FindControlByte(p, end);
+        if (c == end && !bLast && lineStart == end) break;
         if (c == end || IsBreak(*c)) {
             if (bChanged) {
                 changed.append(p, static_cast<size_t>(c - p));
@@ -77,8 +84,64 @@ void SplitTextToLines(ByteBuffer text, CStringList& lines) {
         if (*c == '\t') changed.append(4, ' ');
         p = c + 1;
     }
+    return bSliced;
+}
+
+// A big text is split in parts side by side, each part starting a line: right after a break
+// byte, at a byte that is none. Pairing breaks (CR LF, LF LF ...) never reaches across such a
+// place, so each part splits alone as it would within the whole.
+constexpr size_t kBytesPerSplitPart = size_t{8} << 20;
+constexpr size_t kMostSplitParts = 8;
+
+const char* LineStartFrom(const char* p, const char* begin, const char* end) {
+    for (; p < end; ++p) {
+        if (p > begin && IsBreak(p[-1]) && !IsBreak(*p)) return p;
+    }
+    return end;
+}
+
+}  // namespace
+
+void SplitTextToLines(ByteBuffer text, CStringList& lines) {
+    lines.RemoveAll();
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    std::vector<const char*> cuts{begin};
+    if (text.size() >= 2 * kBytesPerSplitPart) {
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t nParts = std::min({kMostSplitParts, cores, text.size() / kBytesPerSplitPart});
+        for (size_t k = 1; k < nParts; ++k) {
+            const char* cut = LineStartFrom(begin + text.size() / nParts * k, begin, end);
+            if (cut > cuts.back() && cut < end) cuts.push_back(cut);
+        }
+    }
+    cuts.push_back(end);
+
+    const size_t nParts = cuts.size() - 1;
+    std::vector<CStringList> parts(nParts);
+    std::vector<char> sliced(nParts, 0);
+    const auto split = [&](size_t k) {
+        sliced[k] = SplitPart(cuts[k], cuts[k + 1], k + 1 == nParts, parts[k]) ? 1 : 0;
+    };
+    std::vector<std::thread> helpers;
+    for (size_t k = 1; k < nParts; ++k) {
+        try {
+            helpers.emplace_back(split, k);
+        } catch (const std::system_error&) {
+            split(k);  // no thread to be had: split here
+        }
+    }
+    split(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+
+    lines = std::move(parts[0]);
+    for (size_t k = 1; k < nParts; ++k)
+        lines.AppendAll(std::move(parts[k]));
     // The slices point into the buffer, which moves into the list without its bytes moving.
-    if (bSliced) lines.KeepBytes(std::move(text));
+    if (std::find(sliced.begin(), sliced.end(), 1) != sliced.end()) {
+        lines.KeepBytes(std::move(text));
+    }
 }
 
 void SplitTextToLines(std::string_view text, CStringList& lines) {

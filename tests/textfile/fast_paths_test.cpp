@@ -549,6 +549,51 @@ TEST(SplitTextToLines, LinesOutliveTheBufferAndMoveWithTheList) {
     EXPECT_EQ(LinesOf(fromView), expected);
 }
 
+TEST(SplitTextToLines, ABigTextSplitInPartsGivesTheLinesOfTheWhole) {
+    // 24 MB: split by three threads, each part starting a line. Runs of breaks and control
+    // bytes everywhere put some cuts right into them; the joined list must then edit as any.
+    std::mt19937 rng(2024);
+    std::string text;
+    while (text.size() < (24u << 20)) {
+        text += Plain(static_cast<size_t>(Roll(rng, 0, 90)), text.size());
+        for (int k = Roll(rng, 1, 4); k > 0; --k) {
+            const int r = Roll(rng, 0, 9);
+            text += static_cast<char>(r < 4 ? '\r' : r < 8 ? '\n' : Roll(rng, 0, 0x1F));
+        }
+    }
+    std::vector<std::string> expected;
+    for (auto& line : ReferenceSplit(text))
+        expected.push_back(std::move(line.text));
+    CStringList list;
+    SplitTextToLines(std::string_view(text), list);
+    ASSERT_EQ(list.GetCount(), static_cast<int>(expected.size()));
+    std::vector<std::string> got = LinesOf(list);
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(got[i], expected[i]) << "line " << i;
+
+    // Every 1000th line goes, a new one follows every 999th: nodes come from the joined blocks.
+    std::vector<std::string> model;
+    POSITION pos = list.GetHeadPosition();
+    for (size_t i = 0; pos; ++i) {
+        const POSITION next = CStringList::Next(pos);
+        if (i % 1000 == 0) {
+            list.RemoveAt(pos);
+        } else {
+            model.push_back(expected[i]);
+            if (i % 999 == 0) {
+                list.InsertAfter(pos, "new " + std::to_string(i));
+                model.push_back("new " + std::to_string(i));
+            }
+        }
+        pos = next;
+    }
+    for (int k = 0; k < 3000; ++k) {
+        list.AddTail("tail " + std::to_string(k));
+        model.push_back("tail " + std::to_string(k));
+    }
+    EXPECT_TRUE(LinesOf(list) == model);
+}
+
 // ---- Widths ----
 
 TEST(SumOfAdvances, EqualsThePlainSumForEveryLength) {
