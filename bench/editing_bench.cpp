@@ -1,13 +1,18 @@
-// Cost per keystroke of the editor view, refresh included: a 1-line against a 1,000,000-line text.
+// Cost of keystrokes and editing commands in the editor view, refresh included, by text length.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "editor/quorvel_view.h"
+#include "platform/clipboard.h"
 #include "platform/constants.h"
 #include "platform/headless/headless_window.h"
 #include "platform/string_list.h"
@@ -26,18 +31,31 @@ constexpr int kStartColumn = 20;
 // instead would add the freeing and regrowing of the record to every pair.
 constexpr int kDrainEvery = 1024;
 
+// The text sizes every operation runs at.
+constexpr int kSmall = 1;
+constexpr int kMedium = 10000;
+constexpr int kLarge = 1000000;
+// A text of a few pages: the fair baseline for what repaints or scrolls the whole window (page
+// moves, which on one line move nothing, and line splits and joins).
+constexpr int kFewPages = 100;
+
 struct Editor {
     HeadlessWindowHost host{640, 400};
     CQuorvelView view;
 };
 
+// Most benchmarks share one text per size. Select All + Delete + Undo puts every line back as a
+// new allocation, which would change the memory layout the other benchmarks walk, so it gets a
+// copy of its own.
+enum class Copy { Shared, Own };
+
 // One view per line count, built on first use and kept for the whole run, because building and
 // filling a million-line text costs far more than all the timed keystrokes together. The view is
 // painted once, as the program's window is when it first shows, so that the row cache and the
 // scroll bars are set up before any keystroke.
-Editor& EditorWith(int nLines) {
-    static std::map<int, std::unique_ptr<Editor>> cache;
-    auto& slot = cache[nLines];
+Editor& EditorWith(int nLines, Copy copy = Copy::Shared) {
+    static std::map<std::pair<int, Copy>, std::unique_ptr<Editor>> cache;
+    auto& slot = cache[{nLines, copy}];
     if (!slot) {
         slot = std::make_unique<Editor>();
         slot->view.AttachHost(&slot->host);
@@ -49,35 +67,113 @@ Editor& EditorWith(int nLines) {
     return *slot;
 }
 
-// Puts the caret on the last line at kStartColumn, the way a user gets there: Ctrl+PgDn, Home,
-// then Right. Returns the editor, or null (with the benchmark marked failed) if the caret is not
-// where the measurement needs it. What the moves drew is dropped.
-Editor* CaretOnLastLine(benchmark::State& state) {
-    const int nLines = static_cast<int>(state.range(0));
-    Editor& editor = EditorWith(nLines);
+// A window message as the program's window passes it to the view.
+struct Message {
+    UINT message;
+    WPARAM wParam;
+};
+using Messages = std::vector<Message>;
+
+Message Key(UINT vk) {
+    return {WM_KEYDOWN, vk};
+}
+Message Char(UINT ch) {
+    return {WM_CHAR, ch};
+}
+Message Command(UINT nId) {
+    return {WM_COMMAND, nId};
+}
+
+// Keys pressed while a modifier is held, as the program gets them: the modifier's key-down,
+// the keys, the modifier's key-up.
+Messages Chord(UINT modifier, std::initializer_list<UINT> keys) {
+    Messages messages{{WM_KEYDOWN, modifier}};
+    for (const UINT vk : keys)
+        messages.push_back(Key(vk));
+    messages.push_back({WM_KEYUP, modifier});
+    return messages;
+}
+
+Messages Join(Messages a, const Messages& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+void Send(CQuorvelView& view, const Messages& messages) {
+    for (const Message& m : messages)
+        view.SendMessage(m.message, m.wParam, 0);
+}
+
+// Keystrokes and commands in a message sequence; the modifiers of a chord do not count.
+int64_t Keystrokes(const Messages& messages) {
+    return std::count_if(messages.begin(), messages.end(), [](const Message& m) {
+        const bool modifier = m.wParam == VK_CONTROL || m.wParam == VK_SHIFT;
+        return m.message == WM_CHAR || m.message == WM_COMMAND ||
+               (m.message == WM_KEYDOWN && !modifier);
+    });
+}
+
+// Where the caret starts: line 1, the middle line or the last line.
+enum class Line { First, Middle, Last };
+
+int LineNumber(Line where, int nLines) {
+    switch (where) {
+        case Line::First:
+            return 1;
+        case Line::Middle:
+            return (nLines + 1) / 2;
+        case Line::Last:
+            break;
+    }
+    return nLines;
+}
+
+// Puts the caret at a line and column the way a user gets there, and drops what the moves drew.
+// The last line: Ctrl+PgDn. Another line: Ctrl+PgUp, then the scroll bar's thumb dragged to
+// bring the line to the top row, then a click on that row. Then Home and Right.
+bool PutCaret(Editor& editor, int nLine, int nCol) {
     CQuorvelView& view = editor.view;
-    view.SendMessage(WM_KEYDOWN, VK_CONTROL, 0);
-    view.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
-    view.SendMessage(WM_KEYUP, VK_CONTROL, 0);
+    if (nLine == view.LineCount()) {
+        Send(view, Chord(VK_CONTROL, {VK_NEXT}));
+    } else {
+        Send(view, Chord(VK_CONTROL, {VK_PRIOR}));
+        if (nLine > 1) {
+            editor.host.SetScrollTrackPos(SB_VERT, nLine - 1);
+            view.SendMessage(WM_VSCROLL, SB_THUMBTRACK, 0);
+            view.SendMessage(WM_VSCROLL, SB_THUMBPOSITION, 0);
+            const int y = (nLine - view.TopLine() - 1) * view.LineHeight() + view.LineHeight() / 2;
+            view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKEPOINTLPARAM(10, y));
+            view.SendMessage(WM_LBUTTONUP, 0, MAKEPOINTLPARAM(10, y));
+        }
+    }
     view.SendMessage(WM_KEYDOWN, VK_HOME, 0);
-    for (int i = 0; i < kStartColumn; ++i)
+    for (int i = 0; i < nCol; ++i)
         view.SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
     editor.host.TakeDrawing();
-    if (view.LineCount() != nLines || view.Caret() != TextPos{kStartColumn, nLines}) {
-        state.SkipWithError("the caret is not on the last line at the start column");
+    return view.Caret() == TextPos{nCol, nLine} && !view.HasSelection();
+}
+
+// The benchmark's text with the caret placed, or null (with the benchmark marked failed) if the
+// caret is not where the measurement needs it.
+Editor* EditorAt(benchmark::State& state, Line where, int nCol, Copy copy = Copy::Shared) {
+    const int nLines = static_cast<int>(state.range(0));
+    Editor& editor = EditorWith(nLines, copy);
+    if (editor.view.LineCount() != nLines || !PutCaret(editor, LineNumber(where, nLines), nCol)) {
+        state.SkipWithError("the caret is not at the start line and column");
         return nullptr;
     }
     return &editor;
 }
 
-// Times one keystroke pair per iteration and empties the draw record with the clock stopped.
-// Reports the draws per pair, so that a pair that starts repainting more shows in the output.
-template <typename Pair>
-void TimePairs(benchmark::State& state, HeadlessWindowHost& host, Pair pair) {
+// Times one iteration of work and empties the draw record with the clock stopped. Reports the
+// draws per iteration, so that an operation that starts repainting more shows in the output.
+template <typename Work>
+void TimePairs(benchmark::State& state, HeadlessWindowHost& host, Work work,
+               int64_t keystrokes = 2) {
     int sinceDrain = 0;
     double draws = 0;
     for (auto _ : state) {
-        pair();
+        work();
         if (++sinceDrain == kDrainEvery) {
             state.PauseTiming();
             draws += static_cast<double>(host.TakeDrawing().size());
@@ -87,36 +183,107 @@ void TimePairs(benchmark::State& state, HeadlessWindowHost& host, Pair pair) {
     }
     draws += static_cast<double>(host.TakeDrawing().size());
     state.counters["draws"] = benchmark::Counter(draws, benchmark::Counter::kAvgIterations);
-    state.SetItemsProcessed(state.iterations() * 2);
+    state.SetItemsProcessed(state.iterations() * keystrokes);
 }
 
-// After the loop the text and the caret must be as before: otherwise the pairs did not undo each
-// other and the iterations measured different work.
-void CheckUnchanged(benchmark::State& state, const CQuorvelView& view, const CString& line) {
-    const int nLines = static_cast<int>(state.range(0));
-    if (view.LineCount() != nLines || view.Caret() != TextPos{kStartColumn, nLines} ||
+// After the loop the text and the caret must be as before: otherwise the iterations did not undo
+// each other and measured different work.
+void CheckUnchanged(benchmark::State& state, const CQuorvelView& view, TextPos caret,
+                    const CString& line) {
+    if (view.LineCount() != state.range(0) || view.Caret() != caret || view.HasSelection() ||
         view.WorkingCopy() != line) {
-        state.SkipWithError("the keystroke pair did not restore the text and the caret");
+        state.SkipWithError("the operations did not restore the text and the caret");
     }
 }
 
-void TypeAndBackspace(CQuorvelView& view) {
-    view.SendMessage(WM_CHAR, 'a', 0);
-    view.SendMessage(WM_CHAR, 8, 0);
+bool Expect(benchmark::State& state, bool ok, const char* what) {
+    if (!ok) state.SkipWithError(what);
+    return ok;
 }
 
-// One typed character and the Backspace that takes it away again, so the line keeps its length.
-// Each keystroke ends in a refresh that repaints the edited row.
-void BM_TypeAndBackspace(benchmark::State& state) {
-    Editor* editor = CaretOnLastLine(state);
+// A keystroke pair (or a few keystrokes) that leaves the text and the caret as it found them.
+struct PairCase {
+    const char* name;
+    Line line;
+    int nCol;
+    Messages keys;
+    std::vector<int> sizes;
+};
+
+void BM_Pair(benchmark::State& state, const PairCase& pair) {
+    Editor* editor = EditorAt(state, pair.line, pair.nCol);
     if (!editor) return;
     CQuorvelView& view = editor->view;
+    // A vertical move keeps the caret's pixel x, so the column it comes back to can be one off
+    // the start column; after one pair the caret is where every later pair brings it back.
+    Send(view, pair.keys);
+    editor->host.TakeDrawing();
+    const TextPos caret = view.Caret();
     const CString line = view.WorkingCopy();
-    TimePairs(state, editor->host, [&view] {
-        TypeAndBackspace(view);
-        benchmark::DoNotOptimize(view.Caret());
-    });
-    CheckUnchanged(state, view, line);
+    TimePairs(
+        state, editor->host,
+        [&view, &pair] {
+            Send(view, pair.keys);
+            benchmark::DoNotOptimize(view.Caret());
+        },
+        Keystrokes(pair.keys));
+    CheckUnchanged(state, view, caret, line);
+}
+
+// Typing, Enter and Backspace each repaint the edited rows; the caret moves repaint only when
+// the window scrolls or the selection changes. What a 1-line text cannot show has a small text
+// that can: 2 lines for Up and for a join, a few pages for the edits and moves that repaint or
+// scroll a full window.
+const std::vector<PairCase>& PairCases() {
+    static const std::vector<PairCase> cases = {
+        // One typed character, and the Backspace that takes it away again.
+        {"BM_TypeAndBackspace",
+         Line::Last,
+         kStartColumn,
+         {Char('a'), Char(8)},
+         {kSmall, kFewPages, kMedium, kLarge}},
+        // Backspace at column 0 joins the line to the one above; Enter splits them again.
+        {"BM_BackspaceJoinAndEnter",
+         Line::Last,
+         0,
+         {Char(8), Key(VK_RETURN)},
+         {2, kFewPages, kMedium, kLarge}},
+        // Enter splits the line at the caret; Backspace at column 0 joins it again.
+        {"BM_EnterAndBackspace",
+         Line::Last,
+         kStartColumn,
+         {Key(VK_RETURN), Char(8)},
+         {kSmall, kFewPages, kMedium, kLarge}},
+        {"BM_LeftRight",
+         Line::Last,
+         kStartColumn,
+         {Key(VK_LEFT), Key(VK_RIGHT)},
+         {kSmall, kMedium, kLarge}},
+        {"BM_UpDown",
+         Line::Last,
+         kStartColumn,
+         {Key(VK_UP), Key(VK_DOWN)},
+         {kSmall, 2, kMedium, kLarge}},
+        // From the middle, so that both keys move a whole page and the window scrolls.
+        {"BM_PageDownUp",
+         Line::Middle,
+         kStartColumn,
+         {Key(VK_NEXT), Key(VK_PRIOR)},
+         {kSmall, kFewPages, kMedium, kLarge}},
+        // From line 1 to the last line and back; on more than a page the window scrolls.
+        {"BM_CtrlPageDownUp",
+         Line::First,
+         kStartColumn,
+         Join(Chord(VK_CONTROL, {VK_NEXT}), Chord(VK_CONTROL, {VK_PRIOR})),
+         {kSmall, kFewPages, kMedium, kLarge}},
+        // Shift+PgDn selects a page from the middle; Shift+PgUp takes the selection away again.
+        {"BM_ShiftPageDownUp",
+         Line::Middle,
+         kStartColumn,
+         Chord(VK_SHIFT, {VK_NEXT, VK_PRIOR}),
+         {kSmall, kFewPages, kMedium, kLarge}},
+    };
+    return cases;
 }
 
 // What the headless device context alone spends recording the draws of one type-and-Backspace
@@ -124,10 +291,10 @@ void BM_TypeAndBackspace(benchmark::State& state) {
 // the window and drained the same way. A real window does not keep this record, so subtracting
 // this from BM_TypeAndBackspace leaves the editor's own cost.
 void BM_RecordTypingDraws(benchmark::State& state) {
-    Editor* editor = CaretOnLastLine(state);
+    Editor* editor = EditorAt(state, Line::Last, kStartColumn);
     if (!editor) return;
     HeadlessWindowHost& host = editor->host;
-    TypeAndBackspace(editor->view);
+    Send(editor->view, {Char('a'), Char(8)});
     const std::vector<DrawOp> ops = host.TakeDrawing();
     const auto dc = host.GetClientDC();
     TimePairs(state, host, [&ops, &dc] {
@@ -142,41 +309,182 @@ void BM_RecordTypingDraws(benchmark::State& state) {
     });
 }
 
-// Left then Right: the caret moves within the line and comes back; nothing is repainted.
-void BM_LeftRight(benchmark::State& state) {
-    Editor* editor = CaretOnLastLine(state);
+// Ten Windows-1251 letters, typed once as one run of the undo journal.
+const CString kTypedRun = "\xEA\xEB\xE0\xE2\xE8\xE0\xF2\xF3\xF0\xE0";  // клавиатура
+
+// Undo takes the typed run away, Redo puts it back; the run is typed once before the loop and
+// undone once after it.
+void BM_UndoRedoTypedRun(benchmark::State& state) {
+    Editor* editor = EditorAt(state, Line::Last, kStartColumn);
     if (!editor) return;
     CQuorvelView& view = editor->view;
+    const TextPos start = view.Caret();
     const CString line = view.WorkingCopy();
-    TimePairs(state, editor->host, [&view] {
-        view.SendMessage(WM_KEYDOWN, VK_LEFT, 0);
-        view.SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
-        benchmark::DoNotOptimize(view.Caret());
-    });
-    CheckUnchanged(state, view, line);
+    for (const char c : kTypedRun)
+        view.SendMessage(WM_CHAR, static_cast<unsigned char>(c), 0);
+    editor->host.TakeDrawing();
+    const TextPos caret = view.Caret();
+    const CString typed = view.WorkingCopy();
+    const Messages undoRedo = {Command(ID_EDIT_UNDO), Command(ID_EDIT_REDO)};
+    Send(view, {Command(ID_EDIT_UNDO)});
+    if (Expect(state, view.WorkingCopy() == line, "Undo did not take the typed run away")) {
+        Send(view, {Command(ID_EDIT_REDO)});
+        TimePairs(state, editor->host, [&view, &undoRedo] {
+            Send(view, undoRedo);
+            benchmark::DoNotOptimize(view.Caret());
+        });
+        CheckUnchanged(state, view, caret, typed);
+    }
+    Send(view, {Command(ID_EDIT_UNDO)});
+    editor->host.TakeDrawing();
+    if (view.WorkingCopy() != line || view.Caret() != start) {
+        state.SkipWithError("the typed run did not go again");
+    }
 }
 
-// Up then Down: the caret goes to the line above and back. On a 1-line text both keys find no
-// line to go to, so the 2-line text is the baseline where the move really happens.
-void BM_UpDown(benchmark::State& state) {
-    Editor* editor = CaretOnLastLine(state);
+// 1,000,000 bytes of the sample text's lines, each ended by CR LF, as the clipboard holds them.
+constexpr size_t kPasteBytes = 1000000;
+
+const CString& PasteText() {
+    static const CString text = [] {
+        SampleText sample;
+        CString t;
+        while (t.size() < kPasteBytes)
+            t += sample.NextLine() + "\r\n";
+        t.resize(kPasteBytes);
+        // A CR without its LF would be a line break of its own kind; the cut must not make one.
+        if (t.back() == '\r') t.back() = '\xE0';
+        return t;
+    }();
+    return text;
+}
+
+// Paste of a 1 MB multi-line text at the caret, then Undo. The clipboard is set once; the view
+// looks at it when it gains the focus, as the program's window does.
+void BM_PasteAndUndo(benchmark::State& state) {
+    Editor* editor = EditorAt(state, Line::Last, kStartColumn);
     if (!editor) return;
     CQuorvelView& view = editor->view;
+    const TextPos caret = view.Caret();
     const CString line = view.WorkingCopy();
-    TimePairs(state, editor->host, [&view] {
-        view.SendMessage(WM_KEYDOWN, VK_UP, 0);
-        view.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    const CString& text = PasteText();
+    CClipboard(editor->host.Clipboard()).SetText(text);
+    view.SendMessage(WM_SETFOCUS, 0, 0);
+    const int nBreaks = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    Send(view, {Command(ID_EDIT_PASTE)});
+    const bool pasted = view.LineCount() == state.range(0) + nBreaks;
+    Send(view, {Command(ID_EDIT_UNDO)});
+    editor->host.TakeDrawing();
+    if (!Expect(state, pasted, "Paste did not insert the clipboard's lines")) return;
+    const Messages pasteUndo = {Command(ID_EDIT_PASTE), Command(ID_EDIT_UNDO)};
+    TimePairs(state, editor->host, [&view, &pasteUndo] {
+        Send(view, pasteUndo);
         benchmark::DoNotOptimize(view.Caret());
     });
-    CheckUnchanged(state, view, line);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kPasteBytes));
+    CheckUnchanged(state, view, caret, line);
+}
+
+// Select All, Delete, Undo: the whole text goes and comes back. Undo leaves the text selected
+// with the caret on line 1; Left takes the selection away after the loop.
+void BM_SelectAllDeleteUndo(benchmark::State& state) {
+    Editor* editor = EditorAt(state, Line::First, 0, Copy::Own);
+    if (!editor) return;
+    CQuorvelView& view = editor->view;
+    const TextPos caret = view.Caret();
+    const CString first = view.WorkingCopy();
+    const CString last(CStringList::GetAt(view.Lines().GetTailPosition()));
+    const TextPos end{static_cast<int>(last.size()), view.LineCount()};
+    const Messages selectDeleteUndo = {Command(ID_EDIT_SELECT_ALL), Key(VK_DELETE),
+                                       Command(ID_EDIT_UNDO)};
+    Send(view, {Command(ID_EDIT_SELECT_ALL), Key(VK_DELETE)});
+    const bool deleted = view.LineCount() == 1 && view.WorkingCopy().empty();
+    Send(view, {Command(ID_EDIT_UNDO)});
+    editor->host.TakeDrawing();
+    if (!Expect(state, deleted, "Select All + Delete did not empty the text")) return;
+    TimePairs(
+        state, editor->host,
+        [&view, &selectDeleteUndo] {
+            Send(view, selectDeleteUndo);
+            benchmark::DoNotOptimize(view.Caret());
+        },
+        3);
+    const bool allBack = view.HasSelection() && view.SelectionStart() == TextPos{0, 1} &&
+                         view.SelectionEnd() == end &&
+                         CStringList::GetAt(view.Lines().GetTailPosition()) == last;
+    Send(view, {Key(VK_LEFT)});
+    editor->host.TakeDrawing();
+    if (Expect(state, allBack, "Undo did not bring the whole text back selected")) {
+        CheckUnchanged(state, view, caret, first);
+    }
+}
+
+// A word of capitals that the sample text, all small letters and spaces, cannot hold in this
+// case; Find ignores case, so the check on where it lands matters.
+const CString kWord = "\xDF\xC1\xCB\xCE\xCA\xCE\xCA\xCE\xCD\xC5\xD6";  // ЯБЛОКОКОНЕЦ
+
+// The word is typed once on the line 10 lines above the end (line 1 of a short text). Each
+// iteration goes to the start of the text (Ctrl+PgUp, then Home; Ctrl+Home is Home here) and
+// finds forward, as the Find dialog's button does, which selects the word.
+void BM_FindNearEnd(benchmark::State& state) {
+    const int nLines = static_cast<int>(state.range(0));
+    const int nWordLine = std::max(1, nLines - 10);
+    Editor& editor = EditorWith(nLines);
+    CQuorvelView& view = editor.view;
+    if (!Expect(state, PutCaret(editor, nWordLine, kStartColumn), "the caret is not placed")) {
+        return;
+    }
+    const CString line = view.WorkingCopy();
+    // The bytes that the search passes over before it reaches the word.
+    int64_t bytesBefore = kStartColumn;
+    POSITION pos = view.Lines().GetHeadPosition();
+    for (int n = 1; n < nWordLine; ++n)
+        bytesBefore += static_cast<int64_t>(CStringList::GetNext(pos).size());
+    for (const char c : kWord)
+        view.SendMessage(WM_CHAR, static_cast<unsigned char>(c), 0);
+    view.SetFindBackward(false);
+    const TextPos wordStart{kStartColumn, nWordLine};
+    const TextPos wordEnd{kStartColumn + static_cast<int>(kWord.size()), nWordLine};
+    const Messages toStart = Join(Chord(VK_CONTROL, {VK_PRIOR}), {Key(VK_HOME)});
+    TimePairs(
+        state, editor.host,
+        [&view, &toStart] {
+            Send(view, toStart);
+            view.FindText(kWord);
+            benchmark::DoNotOptimize(view.Caret());
+        },
+        Keystrokes(toStart) + 1);
+    state.SetBytesProcessed(state.iterations() * bytesBefore);
+    const bool found = view.LineCount() == nLines && view.Caret() == wordEnd &&
+                       view.HasSelection() && view.SelectionStart() == wordStart &&
+                       view.SelectionEnd() == wordEnd;
+    // Backspace takes the selected word away again.
+    view.SendMessage(WM_CHAR, 8, 0);
+    editor.host.TakeDrawing();
+    if (Expect(state, found, "Find did not select the word")) {
+        CheckUnchanged(state, view, wordStart, line);
+    }
+}
+
+void RegisterPairs() {
+    for (const PairCase& pair : PairCases()) {
+        auto* bm = benchmark::RegisterBenchmark(
+            pair.name, [&pair](benchmark::State& state) { BM_Pair(state, pair); });
+        bm->ArgName("lines");
+        for (const int n : pair.sizes)
+            bm->Arg(n);
+    }
 }
 
 }  // namespace
 
-BENCHMARK(BM_TypeAndBackspace)->ArgName("lines")->Arg(1)->Arg(1000000);
-BENCHMARK(BM_RecordTypingDraws)->ArgName("lines")->Arg(1)->Arg(1000000);
-BENCHMARK(BM_LeftRight)->ArgName("lines")->Arg(1)->Arg(1000000);
-BENCHMARK(BM_UpDown)->ArgName("lines")->Arg(1)->Arg(2)->Arg(1000000);
+BENCHMARK(BM_RecordTypingDraws)->ArgName("lines")->Arg(kSmall)->Arg(kMedium)->Arg(kLarge);
+BENCHMARK(BM_UndoRedoTypedRun)->ArgName("lines")->Arg(kSmall)->Arg(kMedium)->Arg(kLarge);
+BENCHMARK(BM_PasteAndUndo)->ArgName("lines")->Arg(kSmall)->Arg(kMedium)->Arg(kLarge);
+BENCHMARK(BM_SelectAllDeleteUndo)->ArgName("lines")->Arg(kSmall)->Arg(kMedium);
+// About half a second per iteration: a fixed count keeps the run short.
+BENCHMARK(BM_SelectAllDeleteUndo)->ArgName("lines")->Arg(kLarge)->Iterations(3);
+BENCHMARK(BM_FindNearEnd)->ArgName("lines")->Arg(kSmall)->Arg(kMedium)->Arg(kLarge);
 
 // The draw record is freed at every drain and grows again from nothing. With the C library's
 // usual settings the freed megabyte goes back to the system, and growing the record again faults
@@ -186,6 +494,7 @@ BENCHMARK(BM_UpDown)->ArgName("lines")->Arg(1)->Arg(2)->Arg(1000000);
 int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    RegisterPairs();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
