@@ -2,15 +2,13 @@
 #include "display/widest_lines.h"
 
 #include <algorithm>
-#include <functional>
-#include <system_error>
-#include <thread>
+
+#include "platform/parallel.h"
 
 namespace {
 
 // Below this a text is measured in the calling thread: starting threads would cost more.
 constexpr size_t kBytesPerPart = size_t{8} << 20;
-constexpr size_t kMostParts = 8;
 
 struct Part {
     POSITION first = nullptr;
@@ -51,12 +49,7 @@ std::vector<MeasuredLine> WidestLineCandidates(const CStringList& lines,
     size_t bytes = 0;
     for (POSITION pos = lines.GetHeadPosition(); pos; pos = CStringList::Next(pos))
         bytes += CStringList::GetAt(pos).size();
-    // Asking for the cores reads a system file: only a big text needs to know.
-    const size_t nParts =
-        bytes < kBytesPerPart
-            ? 1
-            : std::min({kMostParts, size_t{std::max(1u, std::thread::hardware_concurrency())},
-                        bytes / kBytesPerPart + 1});
+    const size_t nParts = PartsFor(bytes, kBytesPerPart);
 
     // Parts of about equal bytes, cut at line boundaries.
     std::vector<Part> parts(1);
@@ -72,18 +65,7 @@ std::vector<MeasuredLine> WidestLineCandidates(const CStringList& lines,
         }
     }
 
-    std::vector<std::thread> helpers;
-    for (size_t i = 1; i < parts.size(); ++i) {
-        try {
-            helpers.emplace_back(MeasurePart, std::ref(parts[i]), std::cref(advances), count);
-        } catch (const std::system_error&) {
-            // No thread to be had: this part is measured here, like the first.
-            MeasurePart(parts[i], advances, count);
-        }
-    }
-    MeasurePart(parts[0], advances, count);
-    for (std::thread& helper : helpers)
-        helper.join();
+    RunParts(parts.size(), [&](size_t k) { MeasurePart(parts[k], advances, count); });
 
     std::vector<MeasuredLine> candidates;
     for (const Part& part : parts)

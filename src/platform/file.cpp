@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "platform/parallel.h"
 
 namespace {
 
@@ -54,7 +54,6 @@ namespace {
 // A big file is read by several threads at once, each into its own part of the buffer: the
 // kernel's copying and the first touch of fresh memory then run on several cores.
 constexpr size_t kBytesPerReader = size_t{16} << 20;
-constexpr size_t kMostReaders = 8;
 
 // Reads [at, at + n) of the file into into; false when the file ended before or failed.
 bool ReadPart(int fd, char* into, size_t n, off_t at) {
@@ -72,27 +71,15 @@ bool ReadPart(int fd, char* into, size_t n, off_t at) {
 // The first size bytes of the file in parallel parts; false when some part came short (the
 // file shrank meanwhile) or failed: then it is read again from the start, in one thread.
 bool ReadInParts(int fd, char* into, size_t size) {
-    if (size < 2 * kBytesPerReader) return false;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t readers = std::min({kMostReaders, cores, size / kBytesPerReader});
+    const size_t readers = PartsFor(size, kBytesPerReader);
     if (readers < 2) return false;
     const size_t part = size / readers;
     std::vector<char> ok(readers, 0);
-    std::vector<std::thread> threads;
-    for (size_t k = 0; k < readers; ++k) {
+    RunParts(readers, [&](size_t k) {
         const size_t from = k * part;
         const size_t n = k + 1 == readers ? size - from : part;
-        const auto read = [fd, into, from, n, &ok, k] {
-            ok[k] = ReadPart(fd, into + from, n, static_cast<off_t>(from)) ? 1 : 0;
-        };
-        try {
-            threads.emplace_back(read);
-        } catch (const std::system_error&) {
-            read();
-        }
-    }
-    for (std::thread& thread : threads)
-        thread.join();
+        ok[k] = ReadPart(fd, into + from, n, static_cast<off_t>(from)) ? 1 : 0;
+    });
     return std::all_of(ok.begin(), ok.end(), [](char good) { return good != 0; });
 }
 

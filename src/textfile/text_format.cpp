@@ -6,8 +6,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #endif
 
 #include "platform/codepage.h"
+#include "platform/parallel.h"
 
 namespace {
 
@@ -91,7 +90,6 @@ bool SplitPart(const char* begin, const char* end, bool bLast, CStringList& line
 // byte, at a byte that is none. Pairing breaks (CR LF, LF LF ...) never reaches across such a
 // place, so each part splits alone as it would within the whole.
 constexpr size_t kBytesPerSplitPart = size_t{8} << 20;
-constexpr size_t kMostSplitParts = 8;
 
 const char* LineStartFrom(const char* p, const char* begin, const char* end) {
     for (; p < end; ++p) {
@@ -107,33 +105,19 @@ void SplitTextToLines(ByteBuffer text, CStringList& lines) {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     std::vector<const char*> cuts{begin};
-    if (text.size() >= 2 * kBytesPerSplitPart) {
-        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-        const size_t nParts = std::min({kMostSplitParts, cores, text.size() / kBytesPerSplitPart});
-        for (size_t k = 1; k < nParts; ++k) {
-            const char* cut = LineStartFrom(begin + text.size() / nParts * k, begin, end);
-            if (cut > cuts.back() && cut < end) cuts.push_back(cut);
-        }
+    const size_t nWanted = PartsFor(text.size(), kBytesPerSplitPart);
+    for (size_t k = 1; k < nWanted; ++k) {
+        const char* cut = LineStartFrom(begin + text.size() / nWanted * k, begin, end);
+        if (cut > cuts.back() && cut < end) cuts.push_back(cut);
     }
     cuts.push_back(end);
 
     const size_t nParts = cuts.size() - 1;
     std::vector<CStringList> parts(nParts);
     std::vector<char> sliced(nParts, 0);
-    const auto split = [&](size_t k) {
+    RunParts(nParts, [&](size_t k) {
         sliced[k] = SplitPart(cuts[k], cuts[k + 1], k + 1 == nParts, parts[k]) ? 1 : 0;
-    };
-    std::vector<std::thread> helpers;
-    for (size_t k = 1; k < nParts; ++k) {
-        try {
-            helpers.emplace_back(split, k);
-        } catch (const std::system_error&) {
-            split(k);  // no thread to be had: split here
-        }
-    }
-    split(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    });
 
     lines = std::move(parts[0]);
     for (size_t k = 1; k < nParts; ++k)
