@@ -2,7 +2,7 @@
 
 # What building the program needs, and what the tests need beside it.
 VESTRUM_BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools fonts-dejavu-core)
-VESTRUM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip openbox
+VESTRUM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip openbox x11-utils
     imagemagick)
 
 install_missing_packages() {

@@ -95,7 +95,7 @@ e2e_start_xvfb() {
 e2e_start_session() {
     local limit=${1:-240}
     local tool
-    for tool in Xvfb openbox xdotool xclip display; do
+    for tool in Xvfb openbox xdotool xclip display xprop xwininfo; do
         command -v "$tool" >/dev/null || e2e_die "$tool is needed: scripts/deps.sh lists its package"
     done
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/vestrum-e2e.XXXXXX") || e2e_die "no temporary folder"
@@ -128,6 +128,12 @@ e2e_start_session() {
 # Starts the editor (arguments go to it) in the work folder, waits for its main window and gives
 # it the focus. Sets E2E_EDITOR_PID and E2E_WIN.
 e2e_start_editor() {
+    e2e_launch_editor "$@"
+    e2e_activate "$E2E_WIN"
+}
+
+# The same without giving the main window the focus: a question asked at the start holds it.
+e2e_launch_editor() {
     local log="$E2E_TMP/editor-${#E2E_PIDS[@]}.log"
     (cd "$E2E_WORK" && exec "$VESTRUM" "$@") >"$log" 2>&1 &
     E2E_EDITOR_PID=$!
@@ -137,7 +143,6 @@ e2e_start_editor() {
         cat "$log" >&2
         e2e_die "the editor's window did not appear"
     fi
-    e2e_activate "$E2E_WIN"
 }
 
 e2e_activate() {
@@ -274,6 +279,28 @@ e2e_save_as_dialog() {
     e2e_key ctrl+a
     e2e_type "$path"
     e2e_key Return
+}
+
+# Clicks the close box of a window's title bar, drawn by the window manager at its right end.
+e2e_click_close_box() {
+    local win=$1 geometry="" last="" i x y w extents left right top
+    # Once the window manager has placed the window: the same geometry twice in a row.
+    for ((i = 0; i < 30; i++)); do
+        geometry=$(xwininfo -id "$win" 2>/dev/null |
+            awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+                 /Width:/ { w = $2 } END { print x, y, w }')
+        [ "$geometry" = "$last" ] && break
+        last=$geometry
+        sleep 0.1
+    done
+    read -r x y w <<<"$geometry"
+    extents=$(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r left right top _ <<<"$extents"
+    [ -n "$w" ] && [ -n "$top" ] || e2e_die "no frame found around window $win"
+    # The button is about as wide as the title bar is tall, at its right end. (A pointer already
+    # there would make "mousemove --sync" wait for a move that never comes.)
+    timeout 5 xdotool mousemove 0 0 sleep 0.1 \
+        mousemove --sync $((x + w + right - top / 2 - 1)) $((y - top / 2)) click 1
 }
 
 e2e_pass() { e2e_log "ok   - $1"; }

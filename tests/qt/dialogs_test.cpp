@@ -1,4 +1,5 @@
 // Message boxes and file dialogs: the save question on closing, Save As writing the mode's form.
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -78,6 +79,9 @@ class DialogsTest : public QObject {
     void closingYesSavesThroughTheDialog_data();
     void closingYesSavesThroughTheDialog();
     void newOnAModifiedTextCanBeCancelled();
+    void aYesNoQuestionIgnoresEscapeAndItsCloseBox();
+    void aQuestionWithCancelTakesEscapeAndItsCloseBoxAsCancel_data();
+    void aQuestionWithCancelTakesEscapeAndItsCloseBoxAsCancel();
     void saveAsWritesTheModesForm_data();
     void saveAsWritesTheModesForm();
 
@@ -166,6 +170,52 @@ void DialogsTest::newOnAModifiedTextCanBeCancelled() {
         QCOMPARE(script.Seen(), 1);
     }
     QCOMPARE(Lines(*m_program), QStringList{""});
+}
+
+void DialogsTest::aYesNoQuestionIgnoresEscapeAndItsCloseBox() {
+    Type(View(), "ab");
+    bool bOpenAfterEscape = false;
+    bool bOpenAfterClose = false;
+    ModalScript script({[&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) return;
+        QTest::keyClick(box, Qt::Key_Escape);
+        QApplication::processEvents();
+        bOpenAfterEscape = box->isVisible();
+        // The close box: the window manager asks the window to close.
+        box->close();
+        QApplication::processEvents();
+        bOpenAfterClose = box->isVisible();
+        box->button(QMessageBox::No)->click();
+    }});
+    Frame().close();
+    QCOMPARE(script.Seen(), 1);
+    QVERIFY(bOpenAfterEscape);
+    QVERIFY(bOpenAfterClose);
+    // Only the No that followed ended the program.
+    QVERIFY(m_program->App().HasEnded());
+}
+
+void DialogsTest::aQuestionWithCancelTakesEscapeAndItsCloseBoxAsCancel_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Escape") << false;
+    QTest::newRow("close box") << true;
+}
+
+void DialogsTest::aQuestionWithCancelTakesEscapeAndItsCloseBoxAsCancel() {
+    QFETCH(bool, closeBox);
+    Type(View(), "ab");
+    ModalScript script({[closeBox](QWidget* modal) {
+        if (closeBox) {
+            modal->close();
+        } else {
+            QTest::keyClick(modal, Qt::Key_Escape);
+        }
+    }});
+    FileItem("&New")->trigger();
+    QCOMPARE(script.Seen(), 1);
+    QCOMPARE(Lines(*m_program), QStringList{"ab"});
+    QVERIFY(m_program->App().View()->IsModified());
 }
 
 void DialogsTest::saveAsWritesTheModesForm_data() {

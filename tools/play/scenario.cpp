@@ -175,19 +175,6 @@ class Interpreter {
             const auto chars = DecodeScriptText(rest);
             if (!chars) throw ScriptError{"malformed text"};
             m_session.SetSystemClipboard(Utf32ToUtf16(*chars));
-        } else if (command == "answer") {
-            if (rest != "yes" && rest != "no" && rest != "cancel") {
-                throw ScriptError{"answer must be yes, no or cancel"};
-            }
-            m_session.Desktop().QueueAnswer(rest == "yes" ? IDYES : rest == "no" ? IDNO : IDCANCEL);
-        } else if (command == "dialog") {
-            if (rest.empty()) throw ScriptError{"dialog needs PATH or cancel"};
-            if (rest == "cancel" || rest.rfind("cancel ", 0) == 0) {
-                m_session.Desktop().QueueDialogResult(std::nullopt,
-                                                      rest.size() > 7 ? rest.substr(7) : "");
-            } else {
-                m_session.Desktop().QueueDialogResult(rest);
-            }
         } else if (command == "find" || command == "findback") {
             const auto chars = DecodeScriptText(rest);
             if (!chars) throw ScriptError{"malformed text"};
@@ -239,10 +226,7 @@ class Interpreter {
             throw ScriptError{"the program has ended: only dump and settings may follow"};
         }
         if (command == "answer") {
-            if (rest != "yes" && rest != "no" && rest != "cancel") {
-                throw ScriptError{"answer must be yes, no or cancel"};
-            }
-            m_session.Desktop().QueueAnswer(rest == "yes" ? IDYES : rest == "no" ? IDNO : IDCANCEL);
+            QueueAnswer(rest);
             return;
         }
         if (rest.empty()) throw ScriptError{"dialog needs PATH or cancel"};
@@ -251,6 +235,22 @@ class Interpreter {
                                                   rest.size() > 7 ? rest.substr(7) : "");
         } else {
             m_session.Desktop().QueueDialogResult(rest);
+        }
+    }
+
+    void QueueAnswer(const std::string& answer) {
+        HeadlessPlatform& desktop = m_session.Desktop();
+        if (answer == "yes") {
+            desktop.QueueAnswer(IDYES);
+        } else if (answer == "no") {
+            desktop.QueueAnswer(IDNO);
+        } else if (answer == "cancel") {
+            desktop.QueueAnswer(IDCANCEL);
+        } else if (answer == "escape" || answer == "close") {
+            // Escape and the question's close box act alike.
+            desktop.QueueEscape();
+        } else {
+            throw ScriptError{"answer must be yes, no, cancel, escape or close"};
         }
     }
 

@@ -42,13 +42,14 @@ int HeadlessPlatform::MessageBox(const std::string& text, const std::string& cap
     m_messageBoxes.push_back({text, caption, nType});
     const UINT buttons = nType & 0x0F;
     if (buttons == MB_OK) return IDOK;
-    if (m_answers.empty()) {
-        m_bUnanswered = true;
-        return buttons == MB_YESNOCANCEL ? IDCANCEL : IDNO;
+    while (!m_answers.empty()) {
+        const int answer = m_answers.front();
+        m_answers.pop_front();
+        if (answer != kEscapeAnswer) return answer;
+        if (buttons == MB_YESNOCANCEL) return IDCANCEL;
     }
-    const int answer = m_answers.front();
-    m_answers.pop_front();
-    return answer;
+    m_bUnanswered = true;
+    return buttons == MB_YESNOCANCEL ? IDCANCEL : IDNO;
 }
 
 FileDialogResult HeadlessPlatform::Run(const FileDialogRequest& request) {

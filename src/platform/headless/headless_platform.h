@@ -75,6 +75,9 @@ class HeadlessPlatform : public IPlatform, private IFileDialogs {
 
     // Answers for the questions to come (IDYES, IDNO, IDCANCEL), in order.
     void QueueAnswer(int nAnswer) { m_answers.push_back(nAnswer); }
+    // Escape or the close box on the next question: Cancel where it has Cancel; a question with
+    // only Yes and No stays open and takes the answer queued after it.
+    void QueueEscape() { m_answers.push_back(kEscapeAnswer); }
     size_t QueuedAnswers() const { return m_answers.size(); }
     // The boxes shown since the last call.
     std::vector<ShownMessageBox> TakeMessageBoxes() { return std::exchange(m_messageBoxes, {}); }
@@ -94,6 +97,9 @@ class HeadlessPlatform : public IPlatform, private IFileDialogs {
 
   private:
     FileDialogResult Run(const FileDialogRequest& request) override;
+
+    // Stands in the queue for Escape; no button has this id.
+    static constexpr int kEscapeAnswer = -1;
 
     RECT m_desktop;
     HeadlessClipboard m_clipboard;

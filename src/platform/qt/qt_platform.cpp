@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -32,6 +34,33 @@ std::u16string FromQString(const QString& text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
                           static_cast<size_t>(text.size()));
 }
+
+// A message box whose question may have no escape answer: with Yes and No but no Cancel, Escape
+// and the close box do nothing, so neither can stand for No and throw the user's text away.
+class QuestionBox : public QMessageBox {
+  public:
+    QuestionBox(QWidget* parent, bool bHasEscapeAnswer)
+        : QMessageBox(parent), m_bHasEscapeAnswer(bHasEscapeAnswer) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!m_bHasEscapeAnswer && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!m_bHasEscapeAnswer) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+  private:
+    bool m_bHasEscapeAnswer;
+};
 
 }  // namespace
 
@@ -90,7 +119,8 @@ void QtProfile::WriteProfileString(const std::string& section, const std::string
 }
 
 int QtPlatform::MessageBox(const std::string& text, const std::string& caption, UINT nType) {
-    QMessageBox box(m_pMainWindow);
+    const UINT buttons = nType & 0x0F;
+    QuestionBox box(m_pMainWindow, buttons != MB_YESNO);
     box.setWindowTitle(QString::fromStdString(caption));
     // The platform's texts end questions with a line feed; a box shows no empty last line.
     QString body = QString::fromStdString(text);
@@ -111,28 +141,32 @@ int QtPlatform::MessageBox(const std::string& text, const std::string& caption, 
             box.setIcon(QMessageBox::NoIcon);
             break;
     }
-    switch (nType & 0x0F) {
+    switch (buttons) {
         case MB_YESNOCANCEL:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             box.setEscapeButton(QMessageBox::Cancel);
             break;
         case MB_YESNO:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setEscapeButton(QMessageBox::No);
             break;
         default:
             box.setStandardButtons(QMessageBox::Ok);
             break;
     }
-    switch (box.exec()) {
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Yes:
             return IDYES;
         case QMessageBox::No:
             return IDNO;
         case QMessageBox::Cancel:
             return IDCANCEL;
-        default:
+        case QMessageBox::Ok:
             return IDOK;
+        default:
+            // Closed with no button pressed, which only the program itself can do to a question:
+            // Cancel where there is one, else No.
+            return buttons == MB_YESNOCANCEL ? IDCANCEL : buttons == MB_YESNO ? IDNO : IDOK;
     }
 }
 

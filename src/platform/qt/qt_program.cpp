@@ -5,8 +5,11 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/termination.h"
 #include "resources/art/vestrum_icon.xpm"
@@ -47,7 +50,35 @@ QtProgram::~QtProgram() {
     m_frame->SetTargets(nullptr, {});
 }
 
+void QtProgram::WatchTerminationSignals() {
+    const int fd = InstallTerminationHandlers();
+    if (fd < 0) return;
+    m_terminationNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(m_terminationNotifier.get(), &QSocketNotifier::activated, m_frame.get(),
+                     [this, fd] {
+                         char bytes[16];
+                         while (::read(fd, bytes, sizeof bytes) > 0) {
+                         }
+                         OnTerminationSignal();
+                     });
+}
+
+void QtProgram::OnTerminationSignal() {
+    if (m_app.HasEnded()) return;
+    m_app.OnTerminationSignal();
+    // A question, dialog or menu open at the signal runs an event loop of its own, which would go
+    // on with an answer nobody gave. The text is kept and the settings written, so the program
+    // ends here rather than return into it.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+        QThread::currentThread()->loopLevel() > 1) {
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
+}
+
 bool QtProgram::Start(const std::vector<std::string>& args) {
+    // Before the start, whose recovery offer and command-line file may already ask questions.
+    WatchTerminationSignals();
     if (!m_app.InitInstance(*m_frame, *m_view, args)) return false;
     const auto afterInput = [this] {
         if (!m_app.HasEnded()) m_app.Frame()->OnIdle();

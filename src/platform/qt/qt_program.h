@@ -10,6 +10,8 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_view_widget.h"
 
+class QSocketNotifier;
+
 class QtProgram {
   public:
     QtProgram();
@@ -27,10 +29,15 @@ class QtProgram {
     QtPlatform& Platform() { return m_platform; }
 
   private:
+    // SIGTERM and SIGHUP reach the program through the event loop, as any other input does.
+    void WatchTerminationSignals();
+    void OnTerminationSignal();
+
     QtPlatform m_platform;
     std::unique_ptr<QtFrameWindow> m_frame;
     QtViewWidget* m_view;  // owned by the frame window
     CQuorvelApp m_app;
+    std::unique_ptr<QSocketNotifier> m_terminationNotifier;
 };
 
 // The program's icon in its three sizes.
