@@ -20,6 +20,7 @@ void CQuorvelView::RefreshView(bool bRepaint, bool bTrackSel) {
     if (selChanged || scrolled || bRepaint) Repaint(dc.get(), true);
     SetCaretPos(m_nCaretX, m_nCaretY);
     UpdateStatusBar();
+    OfferSelectionIfChanged();
 }
 
 bool CQuorvelView::ScrollToCaret(CDC* pDC) {

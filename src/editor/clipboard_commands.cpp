@@ -1,4 +1,5 @@
 // Block insertion, the gathered selection, and the Copy, Cut and Paste commands.
+#include <algorithm>
 #include <utility>
 
 #include "editor/quorvel_view.h"
@@ -65,6 +66,16 @@ void CQuorvelView::InsertPieces(const CStringList& pieces, const CString& text, 
 }
 
 CString CQuorvelView::CopySelectionToBuffer() {
+    // The selected columns of line n, kept inside the line: the desktop may ask for the
+    // selection at any time, so a selection that no longer fits its text must not overrun it.
+    const auto selectedColumns = [this](std::string_view line, int n, int nFirst, int nLast) {
+        const size_t size = line.size();
+        const size_t from =
+            n == nFirst ? std::min(size, static_cast<size_t>(std::max(0, m_selStart.nCol))) : 0;
+        const size_t to =
+            n == nLast ? std::min(size, static_cast<size_t>(std::max(0, m_selEnd.nCol))) : size;
+        return std::pair<size_t, size_t>(from, std::max(from, to));
+    };
     CString buffer;
     const int nFirst = m_selStart.nLine;
     const int nLast = m_selEnd.nLine;
@@ -72,17 +83,15 @@ CString CQuorvelView::CopySelectionToBuffer() {
     POSITION pos = FindLine(nFirst);
     for (int n = nFirst; n <= nLast && pos; ++n, pos = CStringList::Next(pos)) {
         const std::string_view line = CStringList::GetAt(pos);
-        const int from = n == nFirst ? m_selStart.nCol : 0;
-        const int to = n == nLast ? m_selEnd.nCol : static_cast<int>(line.size());
-        size += static_cast<size_t>(to - from) + (n < nLast ? 2 : 0);
+        const auto [from, to] = selectedColumns(line, n, nFirst, nLast);
+        size += to - from + (n < nLast ? 2 : 0);
     }
     buffer.reserve(size);
     pos = FindLine(nFirst);
     for (int n = nFirst; n <= nLast && pos; ++n, pos = CStringList::Next(pos)) {
         const std::string_view line = CStringList::GetAt(pos);
-        const int from = n == nFirst ? m_selStart.nCol : 0;
-        const int to = n == nLast ? m_selEnd.nCol : static_cast<int>(line.size());
-        buffer.append(line, static_cast<size_t>(from), static_cast<size_t>(to - from));
+        const auto [from, to] = selectedColumns(line, n, nFirst, nLast);
+        buffer.append(line, from, to - from);
         if (n < nLast) buffer += "\r\n";
     }
     return buffer;
@@ -111,16 +120,19 @@ void CQuorvelView::OnEditCut() {
     RefreshView(true, true);
 }
 
-void CQuorvelView::OnEditPaste() {
-    ShowCursorNow(IDC_WAIT);
-    const CClipboard clipboard = Clipboard();
-    CString text;
+CString CQuorvelView::TextToPaste(const CClipboard& clipboard) const {
     if (m_bUnicode) {
         // A character the code page lacks arrives as "?"; pasting asks nothing about it.
-        if (const auto units = clipboard.GetUnicodeText()) text = Utf16ToCp1251(*units, nullptr);
+        if (const auto units = clipboard.GetUnicodeText()) return Utf16ToCp1251(*units, nullptr);
     } else if (const auto bytes = clipboard.GetText()) {
-        text = *bytes;
+        return *bytes;
     }
+    return CString();
+}
+
+void CQuorvelView::OnEditPaste() {
+    ShowCursorNow(IDC_WAIT);
+    const CString text = TextToPaste(Clipboard());
     m_bExtentChanged = true;
     InsertText(text, true, false, false);
     ShowCursorNow(IDC_IBEAM);

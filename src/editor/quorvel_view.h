@@ -36,7 +36,8 @@ enum ReadResult {
     ReadOk,        // the text was read
 };
 
-class CQuorvelView : public CWnd {
+// The view's selection is also the desktop's selection (PRIMARY), which a middle click pastes.
+class CQuorvelView : public CWnd, private ISelectionSource {
   public:
     CQuorvelView();
     ~CQuorvelView() override;
@@ -145,6 +146,8 @@ class CQuorvelView : public CWnd {
     void OnMouseMove(UINT nFlags, POINT point);
     void OnLButtonDblClk(UINT nFlags, POINT point);
     void OnRButtonDown(UINT nFlags, POINT point);
+    // The middle button pastes the desktop's selection at the pointer.
+    void OnMButtonDown(UINT nFlags, POINT point);
     bool OnSetCursor();
 
     // Focus, painting and scrolling.
@@ -202,6 +205,12 @@ class CQuorvelView : public CWnd {
     void InsertPieces(const CStringList& pieces, const CString& text, bool bRecordUndo,
                       bool bSelect, bool bCaretAtStart);
     CString CopySelectionToBuffer();
+    // What Paste takes from a clipboard in the current mode ("" when it holds no text).
+    CString TextToPaste(const CClipboard& clipboard) const;
+
+    // The desktop's selection follows the view's: offered while there is one, withdrawn after.
+    ClipboardContents SelectionContents() override;
+    void OfferSelectionIfChanged();
 
     // Undo journal.
     bool UndoStep();
@@ -318,4 +327,8 @@ class CQuorvelView : public CWnd {
     int m_nCaretX = 0;
     int m_nCaretY = 0;
     IViewFrame* m_pFrame = nullptr;
+    // The selection as last offered to the desktop.
+    bool m_bSelectionOffered = false;
+    TextPos m_offeredStart;
+    TextPos m_offeredEnd;
 };

@@ -21,7 +21,10 @@ CQuorvelView::CQuorvelView() : m_rows(kScreenRows) {
     WidthCacheReset();
 }
 
-CQuorvelView::~CQuorvelView() = default;
+CQuorvelView::~CQuorvelView() {
+    // The desktop must not ask a view that is gone for its selection.
+    if (m_bSelectionOffered && GetHost()) Platform().Clipboard().OfferSelection(nullptr);
+}
 
 POSITION CQuorvelView::FindLine(int n) {
     m_posCur = m_lines.FindIndex(n <= 1 ? 0 : n - 1);

@@ -25,6 +25,9 @@ LRESULT CQuorvelView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONDOWN:
             OnRButtonDown(flags, PointFromLParam(lParam));
             return 0;
+        case WM_MBUTTONDOWN:
+            OnMButtonDown(flags, PointFromLParam(lParam));
+            return 0;
         case WM_CLOSE:
             return OnClose() ? 0 : 1;
         case WM_LBUTTONDBLCLK:

@@ -24,8 +24,33 @@ void CClipboard::SetUnicodeText(const std::u16string& units) {
     m_system.SetContents(contents);
 }
 
+std::u16string ToLinuxLineBreaks(const std::u16string& text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+        out += text[i];
+    }
+    return out;
+}
+
+std::u16string FromLinuxLineBreaks(const std::u16string& text) {
+    std::u16string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) out += u'\r';
+        out += text[i];
+    }
+    return out;
+}
+
+ClipboardContents CClipboard::Contents() const {
+    return m_buffer == ClipboardBuffer::Clipboard ? m_system.GetContents()
+                                                  : m_system.GetSelectionContents();
+}
+
 std::optional<std::string> CClipboard::GetText() const {
-    const ClipboardContents contents = m_system.GetContents();
+    const ClipboardContents contents = Contents();
     if (contents.cp1251) return UpToZero(*contents.cp1251);
     if (!contents.unicode) return std::nullopt;
     const std::u16string units = UpToZero(*contents.unicode);
@@ -33,7 +58,7 @@ std::optional<std::string> CClipboard::GetText() const {
 }
 
 std::optional<std::u16string> CClipboard::GetUnicodeText() const {
-    const ClipboardContents contents = m_system.GetContents();
+    const ClipboardContents contents = Contents();
     if (!contents.unicode) return std::nullopt;
     return UpToZero(*contents.unicode);
 }

@@ -16,7 +16,20 @@ struct ClipboardContents {
     std::optional<std::string> cp1251;
 };
 
-// The desktop clipboard as a backend gives it.
+// A window whose selection the desktop offers to other programs (the X11 PRIMARY selection):
+// its text is taken only when some program asks for it.
+class ISelectionSource {
+  public:
+    ISelectionSource() = default;
+    ISelectionSource(const ISelectionSource&) = delete;
+    ISelectionSource& operator=(const ISelectionSource&) = delete;
+    virtual ~ISelectionSource() = default;
+
+    // The selection now, in both forms; nothing when there is none.
+    virtual ClipboardContents SelectionContents() = 0;
+};
+
+// The desktop clipboard as a backend gives it, with the selection that a middle click pastes.
 class ISystemClipboard {
   public:
     ISystemClipboard() = default;
@@ -26,15 +39,36 @@ class ISystemClipboard {
 
     virtual void SetContents(const ClipboardContents& contents) = 0;
     virtual ClipboardContents GetContents() const = 0;
+
+    // Makes the source's selection the desktop's selection (it must outlive the offer); null
+    // withdraws this program's offer, leaving another program's selection alone.
+    virtual void OfferSelection(ISelectionSource* pSource) = 0;
+    // The desktop's selection, whichever program holds it.
+    virtual ClipboardContents GetSelectionContents() const = 0;
+};
+
+// The Linux desktop separates lines with LF; the program's texts use CR LF. Text handed to other
+// programs has each CR LF as LF; text taken from them has each lone LF as CR LF, so that a blank
+// line (LF LF) stays a blank line.
+std::u16string ToLinuxLineBreaks(const std::u16string& text);
+std::u16string FromLinuxLineBreaks(const std::u16string& text);
+
+// Which of the desktop's two texts a CClipboard reads.
+enum class ClipboardBuffer {
+    Clipboard,  // what Copy and Paste use
+    Selection,  // the selected text a middle click pastes
 };
 
 // CF_TEXT and CF_UNICODETEXT on the desktop clipboard. Texts are zero-terminated: a text ends at
 // its first zero, as every program reading the clipboard takes it.
 class CClipboard {
   public:
-    explicit CClipboard(ISystemClipboard& system) : m_system(system) {}
+    explicit CClipboard(ISystemClipboard& system,
+                        ClipboardBuffer buffer = ClipboardBuffer::Clipboard)
+        : m_system(system), m_buffer(buffer) {}
 
-    // CF_TEXT: the bytes themselves, and the same text as Unicode for other programs.
+    // Writing always goes to the clipboard. CF_TEXT: the bytes themselves, and the same text as
+    // Unicode for other programs.
     void SetText(const std::string& bytes);
     // CF_UNICODETEXT.
     void SetUnicodeText(const std::u16string& units);
@@ -46,5 +80,8 @@ class CClipboard {
     std::optional<std::u16string> GetUnicodeText() const;
 
   private:
+    ClipboardContents Contents() const;
+
     ISystemClipboard& m_system;
+    ClipboardBuffer m_buffer;
 };

@@ -207,6 +207,15 @@ e2e_clip() {
     fi
 }
 
+# The X selection (PRIMARY, what a middle click pastes) as another program sees it, or nothing.
+e2e_primary() {
+    if [ -n "${1:-}" ]; then
+        timeout 5 xclip -o -selection primary -t "$1" 2>/dev/null
+    else
+        timeout 5 xclip -o -selection primary 2>/dev/null
+    fi
+}
+
 # Waits until the clipboard holds exactly the given text; prints what it last held, in hex.
 e2e_wait_clip() {
     local want i got
@@ -222,14 +231,21 @@ e2e_wait_clip() {
 # Another program puts UTF-8 text on the clipboard and keeps serving it (there is no clipboard
 # manager: the content would vanish with its owner).
 e2e_offer_clip() {
-    printf '%s' "$1" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+    e2e_offer_selection clipboard "$1"
+}
+
+# The same for the X selection (PRIMARY) or the clipboard: e2e_offer_selection WHICH TEXT.
+e2e_offer_selection() {
+    local which=$1 want i
+    printf '%s' "$2" | xclip -selection "$which" -quiet >/dev/null 2>&1 &
     E2E_PIDS+=($!)
-    local i
+    # Compared in hex: a command substitution would drop a final line break.
+    want=$(printf '%s' "$2" | e2e_hex)
     for ((i = 0; i < 50; i++)); do
-        [ "$(e2e_clip)" = "$1" ] && return 0
+        [ "$(timeout 5 xclip -o -selection "$which" 2>/dev/null | e2e_hex)" = "$want" ] && return 0
         sleep 0.1
     done
-    e2e_die "xclip did not take the clipboard"
+    e2e_die "xclip did not take the $which selection"
 }
 
 # Another window takes the focus for a moment and gives it back, so the editor's view loses and

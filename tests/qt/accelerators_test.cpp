@@ -134,7 +134,8 @@ void AcceleratorsTest::ctrlInsertCopies() {
 
     QTest::keyClick(View(), Qt::Key_A, Qt::AltModifier);
     QTest::keyClick(View(), Qt::Key_Insert, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString("при\r\nвет"));
+    // Other programs read the Linux line break; the Windows-1251 bytes keep CR LF.
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("при\nвет"));
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     QVERIFY(mime);
     if (unicode) {
@@ -162,6 +163,12 @@ void AcceleratorsTest::shiftInsertPastes_data() {
         << false << "other" << QByteArray("\xE6\xB8") << QStringList{"xжё"};
     QTest::newRow("unicode, with the bytes")
         << true << "other" << QByteArray("\xE6\xB8") << QStringList{"xother"};
+    // Other programs break lines with LF alone: every break counts, blank lines and the last
+    // break included.
+    QTest::newRow("ascii, LF breaks") << false << "a\n\nb\n"
+                                      << QByteArray() << QStringList{"xa", "", "b", ""};
+    QTest::newRow("unicode, LF breaks") << true << "a\n\nb\n"
+                                        << QByteArray() << QStringList{"xa", "", "b", ""};
 }
 
 void AcceleratorsTest::shiftInsertPastes() {

@@ -117,6 +117,12 @@ void PlaySession::RightClick(int x, int y, UINT nChoice) {
     Idle();
 }
 
+void PlaySession::MiddleClick(int x, int y) {
+    MouseMove(x, y, 0);
+    Send(WM_MBUTTONDOWN, MK_MBUTTON, MAKEPOINTLPARAM(x, y));
+    Idle();
+}
+
 void PlaySession::Command(UINT nId) {
     if (HasEnded()) return;
     m_app.Frame()->OnCommand(nId);
@@ -177,6 +183,12 @@ void PlaySession::SetSystemClipboard(const std::u16string& text) {
     ClipboardContents contents;
     contents.unicode = text;
     m_platform.Clipboard().SetContents(contents);
+}
+
+void PlaySession::SetSystemSelection(const std::u16string& text) {
+    ClipboardContents contents;
+    contents.unicode = text;
+    m_platform.DesktopClipboard().SetSelectionOfOtherProgram(contents);
 }
 
 void PlaySession::Resize(int nWidth, int nHeight) {
@@ -296,6 +308,13 @@ std::string PlaySession::DumpJson() {
     const ClipboardContents clipboard = m_platform.Clipboard().GetContents();
     if (clipboard.unicode) {
         AppendJsonString(out, Utf16ToUtf8(*clipboard.unicode));
+    } else {
+        out += "null";
+    }
+    out += ", \"primary\": ";
+    const ClipboardContents primary = m_platform.Clipboard().GetSelectionContents();
+    if (primary.unicode) {
+        AppendJsonString(out, Utf16ToUtf8(*primary.unicode));
     } else {
         out += "null";
     }

@@ -38,6 +38,8 @@ class PlaySession {
     void Drag(int x1, int y1, int x2, int y2);
     // The right button; nChoice is the context menu item then picked (0: the menu is dismissed).
     void RightClick(int x, int y, UINT nChoice);
+    // The middle button: pastes the desktop's selection.
+    void MiddleClick(int x, int y);
     void Command(UINT nId);
     // The toolbar button of a command pressed.
     bool PressToolbarButton(UINT nId);
@@ -53,6 +55,8 @@ class PlaySession {
     void Restore();
     // Puts Unicode text on the desktop clipboard, as another program copies it.
     void SetSystemClipboard(const std::u16string& text);
+    // Another program selects Unicode text: the desktop's selection is now its.
+    void SetSystemSelection(const std::u16string& text);
     // The window gets a new size and the system's paint request that follows it.
     void Resize(int nWidth, int nHeight);
     // A paint request from the system (the window was uncovered, say).

@@ -163,6 +163,9 @@ class Interpreter {
             std::string choice;
             in >> x >> y >> choice;
             m_session.RightClick(ParseInt(x), ParseInt(y), choice.empty() ? 0 : CommandId(choice));
+        } else if (command == "middleclick") {
+            const auto p = ParseInts(rest, 2);
+            m_session.MiddleClick(p[0], p[1]);
         } else if (command == "command") {
             m_session.Command(CommandId(rest));
         } else if (command == "button") {
@@ -175,6 +178,10 @@ class Interpreter {
             const auto chars = DecodeScriptText(rest);
             if (!chars) throw ScriptError{"malformed text"};
             m_session.SetSystemClipboard(Utf32ToUtf16(*chars));
+        } else if (command == "primary") {
+            const auto chars = DecodeScriptText(rest);
+            if (!chars) throw ScriptError{"malformed text"};
+            m_session.SetSystemSelection(Utf32ToUtf16(*chars));
         } else if (command == "find" || command == "findback") {
             const auto chars = DecodeScriptText(rest);
             if (!chars) throw ScriptError{"malformed text"};

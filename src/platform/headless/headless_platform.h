@@ -12,14 +12,29 @@
 
 class HeadlessDialogWindow;
 
-// A desktop clipboard in memory.
+// A desktop clipboard in memory, with its selection.
 class HeadlessClipboard : public ISystemClipboard {
   public:
     void SetContents(const ClipboardContents& contents) override { m_contents = contents; }
     ClipboardContents GetContents() const override { return m_contents; }
+    void OfferSelection(ISelectionSource* pSource) override {
+        // Taking the selection ends another program's; withdrawing leaves it alone.
+        if (pSource) m_selection = {};
+        m_pSelectionSource = pSource;
+    }
+    ClipboardContents GetSelectionContents() const override {
+        return m_pSelectionSource ? m_pSelectionSource->SelectionContents() : m_selection;
+    }
+    // Another program selects text: the program's own offer ends.
+    void SetSelectionOfOtherProgram(const ClipboardContents& contents) {
+        m_pSelectionSource = nullptr;
+        m_selection = contents;
+    }
 
   private:
     ClipboardContents m_contents;
+    ISelectionSource* m_pSelectionSource = nullptr;
+    ClipboardContents m_selection;
 };
 
 // Settings in memory: section → key → value as text, as an INI file keeps them.
@@ -70,6 +85,7 @@ class HeadlessPlatform : public IPlatform, private IFileDialogs {
     // The captions of the modal dialogs shown since the last call.
     std::vector<std::string> TakeModalDialogs() { return std::exchange(m_modalDialogs, {}); }
 
+    HeadlessClipboard& DesktopClipboard() { return m_clipboard; }
     HeadlessProfile& Settings() { return m_profile; }
     const HeadlessProfile& Settings() const { return m_profile; }
 

@@ -64,27 +64,103 @@ class QuestionBox : public QMessageBox {
 
 }  // namespace
 
-void QtClipboard::SetContents(const ClipboardContents& contents) {
-    auto mime = std::make_unique<QMimeData>();
+namespace {
+
+constexpr const char* kTextMime = "text/plain";
+constexpr const char* kUtf8TextMime = "text/plain;charset=utf-8";
+
+// The program's contents as the desktop reads them: what other programs read has LF breaks.
+void ContentsToMimeData(const ClipboardContents& contents, QMimeData& mime) {
     // Other programs read the Unicode text; the exact Windows-1251 bytes go along when known.
-    mime->setText(contents.unicode ? ToQString(*contents.unicode) : QString());
+    mime.setText(contents.unicode ? ToQString(ToLinuxLineBreaks(*contents.unicode)) : QString());
     if (contents.cp1251) {
-        mime->setData(kCp1251Mime, QByteArray(contents.cp1251->data(),
-                                              static_cast<qsizetype>(contents.cp1251->size())));
+        mime.setData(kCp1251Mime, QByteArray(contents.cp1251->data(),
+                                             static_cast<qsizetype>(contents.cp1251->size())));
     }
-    QGuiApplication::clipboard()->setMimeData(mime.release());
 }
 
-ClipboardContents QtClipboard::GetContents() const {
+ClipboardContents ContentsFromMimeData(const QMimeData* mime) {
     ClipboardContents contents;
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (!mime) return contents;
+    // The Windows-1251 bytes keep their CR LF, as this program wrote them.
     if (mime->hasFormat(kCp1251Mime)) {
         const QByteArray bytes = mime->data(kCp1251Mime);
         contents.cp1251 = std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
     }
-    if (mime->hasText()) contents.unicode = FromQString(mime->text());
+    if (mime->hasText()) contents.unicode = FromLinuxLineBreaks(FromQString(mime->text()));
     return contents;
+}
+
+// The view's selection as the desktop's selection: rendered only when a program asks for it.
+class SelectionMimeData : public QMimeData {
+  public:
+    explicit SelectionMimeData(std::weak_ptr<ISelectionSource*> offer)
+        : m_offer(std::move(offer)) {}
+
+    ClipboardContents Contents() const {
+        const auto offer = m_offer.lock();
+        return offer && *offer ? (*offer)->SelectionContents() : ClipboardContents{};
+    }
+    QStringList formats() const override { return {kTextMime, kUtf8TextMime, kCp1251Mime}; }
+    bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
+
+  protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        const ClipboardContents contents = Contents();
+        if (mimeType == kCp1251Mime) {
+            if (!contents.cp1251) return {};
+            return QByteArray(contents.cp1251->data(),
+                              static_cast<qsizetype>(contents.cp1251->size()));
+        }
+        if ((mimeType != kTextMime && mimeType != kUtf8TextMime) || !contents.unicode) return {};
+        const QString text = ToQString(ToLinuxLineBreaks(*contents.unicode));
+        if (type.id() == QMetaType::QString) return text;
+        return text.toUtf8();
+    }
+
+  private:
+    std::weak_ptr<ISelectionSource*> m_offer;
+};
+
+}  // namespace
+
+QtClipboard::~QtClipboard() {
+    OfferSelection(nullptr);
+}
+
+void QtClipboard::SetContents(const ClipboardContents& contents) {
+    auto mime = std::make_unique<QMimeData>();
+    ContentsToMimeData(contents, *mime);
+    QGuiApplication::clipboard()->setMimeData(mime.release());
+}
+
+ClipboardContents QtClipboard::GetContents() const {
+    return ContentsFromMimeData(QGuiApplication::clipboard()->mimeData());
+}
+
+void QtClipboard::OfferSelection(ISelectionSource* pSource) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!pSource) {
+        if (!m_offer) return;
+        m_offer.reset();
+        if (clipboard->supportsSelection() && clipboard->ownsSelection()) {
+            clipboard->clear(QClipboard::Selection);
+        }
+        return;
+    }
+    m_offer = std::make_shared<ISelectionSource*>(pSource);
+    if (!clipboard->supportsSelection()) return;
+    auto mime = std::make_unique<SelectionMimeData>(m_offer);
+    clipboard->setMimeData(mime.release(), QClipboard::Selection);
+}
+
+ClipboardContents QtClipboard::GetSelectionContents() const {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) return {};
+    const QMimeData* mime = clipboard->mimeData(QClipboard::Selection);
+    // The program's own selection is read as it is, without the desktop's round trip.
+    if (const auto* own = dynamic_cast<const SelectionMimeData*>(mime)) return own->Contents();
+    return ContentsFromMimeData(mime);
 }
 
 QtProfile::QtProfile()

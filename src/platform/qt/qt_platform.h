@@ -10,10 +10,20 @@
 
 class QWidget;
 
+// The system clipboard and the X11 selection (PRIMARY), speaking the desktop's LF at the edge.
 class QtClipboard : public ISystemClipboard {
   public:
+    QtClipboard() = default;
+    ~QtClipboard() override;
     void SetContents(const ClipboardContents& contents) override;
     ClipboardContents GetContents() const override;
+    void OfferSelection(ISelectionSource* pSource) override;
+    ClipboardContents GetSelectionContents() const override;
+
+  private:
+    // The source of the current offer. The offer on the desktop holds it weakly: a program that
+    // asks after the offer ended gets nothing, never a source that is gone.
+    std::shared_ptr<ISelectionSource*> m_offer;
 };
 
 class QtProfile : public IProfile {

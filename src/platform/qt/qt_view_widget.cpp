@@ -313,6 +313,7 @@ WPARAM QtViewWidget::MouseFlags(const QMouseEvent& event) const {
     WPARAM flags = 0;
     if (event.buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
     if (event.buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+    if (event.buttons() & Qt::MiddleButton) flags |= MK_MBUTTON;
     if (event.modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
     if (event.modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
     return flags;
@@ -324,6 +325,8 @@ void QtViewWidget::mousePressEvent(QMouseEvent* event) {
         Send(WM_LBUTTONDOWN, MouseFlags(*event), MAKEPOINTLPARAM(at.x(), at.y()));
     } else if (event->button() == Qt::RightButton) {
         Send(WM_RBUTTONDOWN, MouseFlags(*event), MAKEPOINTLPARAM(at.x(), at.y()));
+    } else if (event->button() == Qt::MiddleButton) {
+        Send(WM_MBUTTONDOWN, MouseFlags(*event), MAKEPOINTLPARAM(at.x(), at.y()));
     }
     AfterInput();
 }
