@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 #include "program_fixture.h"
 #include "suites.h"
 
@@ -80,6 +82,7 @@ class DialogsTest : public QObject {
     void closingYesSavesThroughTheDialog();
     void newOnAModifiedTextCanBeCancelled();
     void aYesNoQuestionIgnoresEscapeAndItsCloseBox();
+    void aTerminationSignalKeepsTheTextForTheNextStart();
     void aQuestionWithCancelTakesEscapeAndItsCloseBoxAsCancel_data();
     void aQuestionWithCancelTakesEscapeAndItsCloseBoxAsCancel();
     void saveAsWritesTheModesForm_data();
@@ -194,6 +197,29 @@ void DialogsTest::aYesNoQuestionIgnoresEscapeAndItsCloseBox() {
     QVERIFY(bOpenAfterClose);
     // Only the No that followed ended the program.
     QVERIFY(m_program->App().HasEnded());
+}
+
+void DialogsTest::aTerminationSignalKeepsTheTextForTheNextStart() {
+    Type(View(), "ab");
+    // The program's own handler takes the signal: the process goes on, the program ends.
+    ::raise(SIGTERM);
+    QTRY_VERIFY(m_program->App().HasEnded());
+    QVERIFY(!Frame().isVisible());
+    const QString recovery = qEnvironmentVariable("XDG_DATA_HOME") + "/Vestrum/recovery";
+    QVERIFY(QFile::exists(recovery));
+    EndProgram(m_program);
+
+    Box box;
+    {
+        ModalScript script({Answer(box, QMessageBox::Yes)});
+        m_program = StartProgram();
+        QCOMPARE(script.Seen(), 1);
+    }
+    QVERIFY2(box.text.startsWith("Recover the unsaved text from "), qPrintable(box.text));
+    QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(Lines(*m_program), QStringList{"ab"});
+    QVERIFY(m_program->App().View()->IsModified());
+    QVERIFY(!QFile::exists(recovery));
 }
 
 void DialogsTest::aQuestionWithCancelTakesEscapeAndItsCloseBoxAsCancel_data() {
