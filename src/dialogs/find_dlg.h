@@ -21,6 +21,9 @@ class CFindDlg : public IDialogEvents {
     void OnCommand(int nId, UINT nCode) override;
     void OnShowWindow(bool bShow) override;
     void OnPaint() override {}
+    // Keys typed into the search text: in Cyrillic mode letters type what they type in the view,
+    // and Alt+C switches the mode there as it does in the view.
+    bool OnEditKey(int nId, const KeyPress& key) override;
 
     void OnBackward();
     void OnChangeFindText() { UpdateFindButton(); }

@@ -81,8 +81,7 @@ void CQuorvelView::OnKeyUp(UINT nChar, UINT, UINT) {
 void CQuorvelView::OnChar(UINT nChar, UINT, UINT) {
     bool notFound = false;
     if (m_bCtrl) {
-        DecodeCtrlChar(nChar, notFound);
-        if (!notFound && m_bShift) nChar -= 32;
+        DecodeCtrlChord(nChar, m_bShift, notFound);
     } else {
         // Escape, and the carriage return that follows Enter, which already acted at key-down.
         notFound = nChar == 27 || nChar == 13;

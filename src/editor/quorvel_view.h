@@ -58,6 +58,8 @@ class CQuorvelView : public CWnd, private ISelectionSource {
     bool IsModified() const { return m_bModified; }
     int CursorId() const { return m_nCursorId; }
     bool IsCyrillic() const { return m_bCyrillic; }
+    // The frame's own Cyrillic flag, which the mirror follows; the mirror when there is no frame.
+    bool IsCyrillicModeOn() const { return m_pFrame ? m_pFrame->IsCyrillicOn() : m_bCyrillic; }
     bool IsUnicode() const { return m_bUnicode; }
     int UndoCount() const { return static_cast<int>(m_undoList.size()) - m_nRedoDepth; }
     int RedoCount() const { return m_nRedoDepth; }

@@ -35,6 +35,11 @@ void DecodeCtrlChar(UINT& ch, bool& notFound) {
     }
 }
 
+void DecodeCtrlChord(UINT& ch, bool bShift, bool& notFound) {
+    DecodeCtrlChar(ch, notFound);
+    if (!notFound && bShift) ch -= 32;
+}
+
 void Transliterate(UINT& ch, bool bCyrillic, bool bCtrl) {
     if (!bCyrillic) return;
     const auto c = static_cast<unsigned char>(ch & 0xFF);

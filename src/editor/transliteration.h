@@ -9,6 +9,10 @@
 // codes 1001 and 1002 are never found.
 void DecodeCtrlChar(UINT& ch, bool& notFound);
 
+// The character routine's reading of a Ctrl chord: DecodeCtrlChar, then the capital Latin letter
+// when Shift is held too.
+void DecodeCtrlChord(UINT& ch, bool bShift, bool& notFound);
+
 // In Cyrillic mode a Latin letter in the low byte of ch becomes its Windows-1251 letter: the main
 // table for plain keys, the Ctrl table (ъ щ э ю ы ё Ё я ч) for Ctrl chords, capitals with Shift.
 // Everything else, and everything in Latin mode, passes unchanged.

@@ -6,6 +6,7 @@
 #include "platform/dc.h"
 #include "platform/dialog_template.h"
 #include "platform/font.h"
+#include "platform/keyboard.h"
 #include "platform/types.h"
 
 // Notification codes of the controls.
@@ -25,6 +26,9 @@ class IDialogEvents {
     // A control's notification; IDCANCEL with BN_CLICKED for Escape and the close box too.
     virtual void OnCommand(int nId, UINT nCode) = 0;
     virtual void OnShowWindow(bool bShow) = 0;
+    // A key typed into an edit control, offered before the control handles it; true when the
+    // dialog object took it, and the control then does nothing with it.
+    virtual bool OnEditKey(int /*nId*/, const KeyPress& /*key*/) { return false; }
     // The dialog's client area must be painted (after its controls).
     virtual void OnPaint() = 0;
 };
@@ -45,6 +49,9 @@ class IDialogWindow {
     virtual void SetItemFont(int nId, const LOGFONT& font) = 0;
     // Selects the whole text of an edit control and scrolls its caret into view.
     virtual void SelectAllText(int nId) = 0;
+    // Types text into an edit control at its caret, replacing its selection, and raises
+    // EN_CHANGE as typing does.
+    virtual void ReplaceSelection(int nId, const CString& text) = 0;
     virtual void SetFocusTo(int nId) = 0;
     // The keyboard focus goes to the dialog (to its control that had it last).
     virtual void SetFocus() = 0;

@@ -1,11 +1,13 @@
 // The Find and Help dialogs on Qt: found through their keys, used, and pictured for a reader.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include "program_fixture.h"
@@ -41,6 +43,7 @@ class FindHelpTest : public QObject {
     void cleanup() { EndProgram(m_program); }
 
     void findFromTheKeyboardSelectsTheMatch();
+    void findBoxTypesCyrillicInCyrillicMode();
     void helpShowsTheTableInsideItsGroupBox();
 
   private:
@@ -72,6 +75,55 @@ void FindHelpTest::findFromTheKeyboardSelectsTheMatch() {
     QCOMPARE(m_program->App().View()->SelectionStart().nCol, 8);
     QCOMPARE(m_program->App().View()->SelectionEnd().nCol, 11);
     QVERIFY(find->grab().save(PicturePath("find_dialog.png")));
+}
+
+void FindHelpTest::findBoxTypesCyrillicInCyrillicMode() {
+    Press(View(), Key(Qt::Key_C, Qt::AltModifier));
+    Type(View(), "mir privet");
+    Press(View(), Key(Qt::Key_Home));
+    Press(View(), Key(Qt::Key_F, Qt::ControlModifier));
+    QWidget* find = nullptr;
+    QTRY_VERIFY((find = DialogNamed("Find")) != nullptr);
+    auto* edit = find->findChild<QLineEdit*>();
+    QVERIFY(edit);
+    // The main table, Ctrl chords with and without Shift, Shift for a capital, digits unchanged.
+    Type(edit, "privet");
+    QCOMPARE(edit->text(), QString("привет"));
+    Press(edit, {Key(Qt::Key_A, Qt::ControlModifier), Key(Qt::Key_O, Qt::ControlModifier),
+                 Key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier),
+                 Key(Qt::Key_B, Qt::ControlModifier), Char('W'), Char('1')});
+    QCOMPARE(edit->text(), QString("приветяёЁбШ1"));
+    // Ctrl+Z and Backspace stay the box's own: neither types a letter.
+    Press(edit, Key(Qt::Key_Z, Qt::ControlModifier));
+    QVERIFY(!edit->text().contains(QString("з")));
+    edit->clear();
+    // Pasted text is never transliterated.
+    QGuiApplication::clipboard()->setText("privet");
+    Press(edit, Key(Qt::Key_Insert, Qt::ShiftModifier));
+    QCOMPARE(edit->text(), QString("privet"));
+    Press(edit, Key(Qt::Key_Backspace));
+    QCOMPARE(edit->text(), QString("prive"));
+    edit->clear();
+    // Alt+C in the box switches the mode everywhere, and the box follows from its next key.
+    Type(edit, "pr");
+    Press(edit, Key(Qt::Key_C, Qt::AltModifier));
+    QVERIFY(!m_program->App().Frame()->IsCyrillicOn());
+    QVERIFY(!m_program->App().View()->IsCyrillic());
+    QVERIFY(!m_program->Frame().ToolButton(11)->isChecked());
+    Type(edit, "iv");
+    Press(edit, Key(Qt::Key_C, Qt::AltModifier));
+    QVERIFY(m_program->App().Frame()->IsCyrillicOn());
+    QVERIFY(m_program->Frame().ToolButton(11)->isChecked());
+    Type(edit, "et");
+    QCOMPARE(edit->text(), QString("прivет"));
+    // A word typed in the box finds it in the text; Enter is a click on Find.
+    edit->clear();
+    Type(edit, "privet");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(m_program->App().View()->SelectionStart().nCol, 4);
+    QCOMPARE(m_program->App().View()->SelectionEnd().nCol, 10);
+    QCOMPARE(Lines(*m_program), QStringList{"мир привет"});
+    QVERIFY(find->grab().save(PicturePath("find_dialog_cyrillic.png")));
 }
 
 void FindHelpTest::helpShowsTheTableInsideItsGroupBox() {

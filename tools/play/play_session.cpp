@@ -252,6 +252,14 @@ bool PlaySession::FindDialogAction(const std::string& action, const std::string&
     return true;
 }
 
+bool PlaySession::FindKey(const KeyPress& key) {
+    HeadlessDialogWindow* window = FindWindow();
+    if (!window) return false;
+    window->PressKey(IDC_FIND_TEXT, key);
+    Idle();
+    return true;
+}
+
 bool PlaySession::HelpDialogAction(const std::string& action) {
     HeadlessDialogWindow* window = HelpWindow();
     if (!window) return false;

@@ -69,6 +69,10 @@ class PlaySession {
     // A user's action in an open dialog: "exit", "backward", "find", "enter", "text" (Find);
     // "exit", "paint" (Help). False when the dialog is not open.
     bool FindDialogAction(const std::string& action, const std::string& text1251);
+    // One key typed into the open Find dialog's edit box, which gets the focus; false when the
+    // dialog is not open.
+    bool FindKey(const KeyPress& key);
+    bool IsFindOpen() { return FindWindow() != nullptr; }
     bool HelpDialogAction(const std::string& action);
 
     // The state as one line of JSON; message boxes, draws and menus listed are those since the

@@ -200,6 +200,12 @@ class Interpreter {
             if (!m_session.FindDialogAction(action, text)) {
                 throw ScriptError{"no open Find dialog, or unknown action '" + action + "'"};
             }
+        } else if (command == "findkey") {
+            const auto key = ParseKeySpec(rest);
+            if (!key) throw ScriptError{"unknown key '" + rest + "'"};
+            FindKey(*key);
+        } else if (command == "findtype") {
+            FindType(rest);
         } else if (command == "helpdlg") {
             if (!m_session.HelpDialogAction(rest)) {
                 throw ScriptError{"no open Help dialog, or unknown action '" + rest + "'"};
@@ -284,6 +290,29 @@ class Interpreter {
             } else if (const auto byte = UnicodeToCp1251(ch)) {
                 // Not on a Latin keyboard: it comes as the character message of another layout.
                 m_session.SendCharacter(*byte);
+            }
+        }
+    }
+
+    void FindKey(const KeyPress& key) {
+        if (!m_session.FindKey(key)) throw ScriptError{"no open Find dialog"};
+    }
+
+    // As type, into the Find dialog's edit box.
+    void FindType(const std::string& text) {
+        const auto chars = DecodeScriptText(text);
+        if (!chars) throw ScriptError{"malformed text"};
+        if (!m_session.IsFindOpen()) throw ScriptError{"no open Find dialog"};
+        for (const char32_t ch : *chars) {
+            if (ch == U'\n') {
+                FindKey(*ParseKeySpec("Enter"));
+            } else if (ch == U'\t') {
+                FindKey(*ParseKeySpec("Tab"));
+            } else if (const auto key = UsKeyForCharacter(ch)) {
+                FindKey(*key);
+            } else {
+                // Not on a Latin keyboard: another layout types it, with no key of its own.
+                FindKey(KeyPress{0, false, false, false, ch});
             }
         }
     }

@@ -17,6 +17,8 @@ class HeadlessDialogWindow : public IDialogWindow {
         int check = 0;
         bool enabled = true;
         LOGFONT font;
+        bool readOnly = false;
+        // An edit's typing model: the caret stays at the end; the selection is all or nothing.
         bool allSelected = false;
     };
 
@@ -31,6 +33,7 @@ class HeadlessDialogWindow : public IDialogWindow {
     void EnableItem(int nId, bool bEnable) override;
     void SetItemFont(int nId, const LOGFONT& font) override;
     void SelectAllText(int nId) override;
+    void ReplaceSelection(int nId, const CString& text) override;
     void SetFocusTo(int nId) override { m_nFocus = nId; }
     void SetFocus() override { m_bHasFocus = true; }
     RECT GetWindowRect() const override { return m_rect; }
@@ -44,6 +47,10 @@ class HeadlessDialogWindow : public IDialogWindow {
     // What a user does in the dialog.
     void Click(int nId);                      // a push button or the check box
     void Type(int nId, const CString& text);  // replaces an edit's text
+    // A key pressed in an edit, which gets the focus: offered to the dialog object first, then
+    // the edit's own typing (a character, Backspace, paste with Shift+Insert or Ctrl+V); Enter
+    // presses the default button and Escape cancels.
+    void PressKey(int nId, const KeyPress& key);
     void Cancel() { m_events.OnCommand(IDCANCEL, BN_CLICKED); }
     void Paint() { m_events.OnPaint(); }
 
@@ -57,6 +64,8 @@ class HeadlessDialogWindow : public IDialogWindow {
     HeadlessWindowHost& Drawing() { return m_drawing; }
 
   private:
+    void Paste(int nId);
+
     IDialogEvents& m_events;
     HeadlessPlatform& m_platform;
     HeadlessWindowHost m_drawing;
@@ -64,6 +73,7 @@ class HeadlessDialogWindow : public IDialogWindow {
     std::map<int, Control> m_controls;
     RECT m_rect;
     int m_nFocus = 0;
+    int m_nDefaultButton = 0;  // the last default push button of the template takes Enter
     bool m_bHasFocus = false;
     bool m_bVisible = false;
     bool m_bDestroyed = false;

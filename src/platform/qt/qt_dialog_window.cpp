@@ -13,6 +13,7 @@
 #include "platform/codepage.h"
 #include "platform/constants.h"
 #include "platform/qt/qt_dc.h"
+#include "platform/qt/qt_keyboard.h"
 
 namespace {
 
@@ -62,15 +63,19 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, IDialogEvents& even
                 auto* button = new QPushButton(text, this);
                 button->setAutoDefault(false);
                 if (c.kind == DialogControl::Kind::DefPushButton) lastDefault = button;
-                connect(button, &QPushButton::clicked, this,
-                        [this, id] { m_events.OnCommand(id, BN_CLICKED); });
+                connect(button, &QPushButton::clicked, this, [this, id] {
+                    m_events.OnCommand(id, BN_CLICKED);
+                    AfterInput();
+                });
                 widget = button;
                 break;
             }
             case DialogControl::Kind::CheckBox: {
                 auto* box = new QCheckBox(text, this);
-                connect(box, &QCheckBox::clicked, this,
-                        [this, id] { m_events.OnCommand(id, BN_CLICKED); });
+                connect(box, &QCheckBox::clicked, this, [this, id] {
+                    m_events.OnCommand(id, BN_CLICKED);
+                    AfterInput();
+                });
                 widget = box;
                 break;
             }
@@ -112,6 +117,7 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, IDialogEvents& even
                 break;
         }
         widget->setGeometry(area);
+        if (c.kind == DialogControl::Kind::Edit) widget->installEventFilter(this);
         if (!(c.nStyle & WS_TABSTOP) && c.kind != DialogControl::Kind::GroupBox) {
             widget->setFocusPolicy(Qt::ClickFocus);
         }
@@ -142,6 +148,25 @@ void QtDialogWindow::PaintCanvas(QPainter& painter) {
     m_events.OnPaint();
     m_bPainting = false;
     painter.drawImage(0, 0, m_canvas);
+}
+
+void QtDialogWindow::AfterInput() {
+    if (m_afterInput && !m_bDestroyed) m_afterInput();
+}
+
+bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && !m_bDestroyed) {
+        for (const auto& [id, item] : m_items) {
+            if (item != watched) continue;
+            const auto press = KeyPressFromQt(*static_cast<QKeyEvent*>(event));
+            if (press && m_events.OnEditKey(id, *press)) {
+                AfterInput();
+                return true;
+            }
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QWidget* QtDialogWindow::Item(int nId) const {
@@ -195,6 +220,16 @@ void QtDialogWindow::SelectAllText(int nId) {
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(w)) {
         area->selectAll();
         area->ensureCursorVisible();
+    }
+}
+
+void QtDialogWindow::ReplaceSelection(int nId, const CString& text) {
+    QWidget* w = Item(nId);
+    // Both replace the selection at the caret and report the change as typing does.
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->insert(FromCp1251(text));
+    } else if (auto* area = qobject_cast<QPlainTextEdit*>(w)) {
+        area->insertPlainText(FromCp1251(text));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <functional>
 #include <map>
 
 #include "platform/dialog_window.h"
@@ -23,6 +24,7 @@ class QtDialogWindow : public QDialog, public IDialogWindow {
     void EnableItem(int nId, bool bEnable) override;
     void SetItemFont(int nId, const LOGFONT& font) override;
     void SelectAllText(int nId) override;
+    void ReplaceSelection(int nId, const CString& text) override;
     void SetFocusTo(int nId) override;
     void SetFocus() override;
     RECT GetWindowRect() const override;
@@ -32,8 +34,12 @@ class QtDialogWindow : public QDialog, public IDialogWindow {
     void DestroyWindow() override;
 
     QWidget* Item(int nId) const;
+    // Run after each input the dialog object handled, as the program's idle follows input.
+    void SetAfterInput(std::function<void()> afterInput) { m_afterInput = std::move(afterInput); }
 
   protected:
+    // Keys typed into an edit go to the dialog object first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -49,9 +55,11 @@ class QtDialogWindow : public QDialog, public IDialogWindow {
     };
 
     void PaintCanvas(QPainter& painter);
+    void AfterInput();
 
     IDialogEvents& m_events;
     QtFontCache& m_fonts;
+    std::function<void()> m_afterInput;
     std::map<int, QWidget*> m_items;    // owned by the dialog as its children
     QImage m_canvas;                    // what the dialog's own painting draws
     PaintSurface* m_surface = nullptr;  // a child of the dialog

@@ -289,6 +289,7 @@ std::unique_ptr<IDialogWindow> QtPlatform::CreateDialogWindow(const DialogTempla
                                                               POINT topLeft) {
     auto window = std::make_unique<QtDialogWindow>(dialog, events, m_fonts, m_pMainWindow);
     window->move(topLeft.x, topLeft.y);
+    window->SetAfterInput(m_afterDialogInput);
     return window;
 }
 

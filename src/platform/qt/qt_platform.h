@@ -3,6 +3,7 @@
 
 #include <QSettings>
 
+#include <functional>
 #include <memory>
 
 #include "platform/platform.h"
@@ -47,6 +48,10 @@ class QtPlatform : public IPlatform, private IFileDialogs {
 
     // Message boxes and dialogs are owned by this window once it exists.
     void SetMainWindow(QWidget* pWindow) { m_pMainWindow = pWindow; }
+    // What follows each input that a modeless dialog handled (the program's idle).
+    void SetAfterDialogInput(std::function<void()> afterInput) {
+        m_afterDialogInput = std::move(afterInput);
+    }
 
     ISystemClipboard& Clipboard() override { return m_clipboard; }
     IProfile& Profile() override { return m_profile; }
@@ -67,6 +72,7 @@ class QtPlatform : public IPlatform, private IFileDialogs {
     QtProfile m_profile;
     QtFontCache m_fonts;
     QWidget* m_pMainWindow = nullptr;
+    std::function<void()> m_afterDialogInput;
 };
 
 // The filter of a file dialog in Qt's form: "Text Documents (*.txt);;All Files (*.*)".

@@ -48,6 +48,7 @@ QtProgram::~QtProgram() {
     // The core goes before the windows it draws into.
     m_view->SetTargets(nullptr, nullptr, {});
     m_frame->SetTargets(nullptr, {});
+    m_platform.SetAfterDialogInput({});
 }
 
 void QtProgram::WatchTerminationSignals() {
@@ -85,6 +86,7 @@ bool QtProgram::Start(const std::vector<std::string>& args) {
     };
     m_view->SetTargets(m_app.View(), m_app.Frame(), afterInput);
     m_frame->SetTargets(m_app.Frame(), afterInput);
+    m_platform.SetAfterDialogInput(afterInput);
     afterInput();
     m_view->setFocus();
     QObject::connect(
