@@ -33,8 +33,8 @@ check_eq "SaveDir is the saved file's folder" "$docs" "$(e2e_setting SaveDir)"
 e2e_start_editor "$docs/unicode.txt"
 check_eq "title of a file named on the command line" "unicode.txt - Vestrum" "$(e2e_wait_title 'unicode.txt - Vestrum')"
 e2e_key alt+a ctrl+Insert
-check_eq "command-line file's text (lines joined by CR LF)" "$(printf 'привет\r\nмир' | e2e_hex)" \
-    "$(e2e_wait_clip $'привет\r\nмир')"
+check_eq "command-line file's text (lines joined by LF for other programs)" "$(printf 'привет\nмир' | e2e_hex)" \
+    "$(e2e_wait_clip $'привет\nмир')"
 
 # Back to ASCII, and the ASCII file through the Open dialog (the clipboard first holds something else).
 e2e_key ctrl+Next End shift+Home ctrl+Insert
@@ -48,7 +48,7 @@ if [ -n "$dialog" ]; then
     e2e_key Return
     check_eq "title after Open" "ascii.txt - Vestrum" "$(e2e_wait_title 'ascii.txt - Vestrum')"
     e2e_key alt+a ctrl+Insert
-    check_eq "opened file's text" "$(printf 'привет\r\nмир' | e2e_hex)" "$(e2e_wait_clip $'привет\r\nмир')"
+    check_eq "opened file's text" "$(printf 'привет\nмир' | e2e_hex)" "$(e2e_wait_clip $'привет\nмир')"
 else
     e2e_fail "the Open dialog appeared"
 fi
