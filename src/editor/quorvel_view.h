@@ -155,6 +155,10 @@ class CQuorvelView : public CWnd {
     void OnVScroll(UINT nSBCode, UINT nPos);
     void OnHScroll(UINT nSBCode, UINT nPos);
     void OnNcMouseMove();
+    // The mouse wheel over the text: zDelta in units of WHEEL_DELTA a notch, positive when
+    // turned away from the user (scroll up) or tilted right; the point is not used.
+    void OnMouseWheel(UINT nFlags, int zDelta, POINT point);
+    void OnMouseHWheel(UINT nFlags, int zDelta, POINT point);
     int TopLine() const { return m_nTopLine; }
     int ScrollX() const { return m_nScrollX; }
     bool HasText() const { return m_bHasText; }
@@ -243,6 +247,10 @@ class CQuorvelView : public CWnd {
     void MeasureScrollBars();
     void UpdateScrollBars(CDC* pDC);
     void SetScrollPosition(int nBar, int nPos);
+    // Horizontal bar requests of one code, painted once.
+    void HScrollRequests(UINT nSBCode, int nRequests);
+    // A horizontal wheel turn, positive to the right.
+    void WheelHorizontally(int nDelta);
 
     // The main frame's part: modes, status bar, title.
     void SyncModes();
@@ -318,4 +326,7 @@ class CQuorvelView : public CWnd {
     int m_nCaretX = 0;
     int m_nCaretY = 0;
     IViewFrame* m_pFrame = nullptr;
+    // Wheel turns short of a whole notch, kept for the next turn the same way.
+    int m_nWheelRestV = 0;
+    int m_nWheelRestH = 0;
 };
