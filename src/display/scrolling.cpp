@@ -1,5 +1,6 @@
-// Scrolling: which bars are shown, their ranges and positions, and the bars' own requests.
+// Scrolling: which bars are shown, their ranges and positions, the bars' requests, the wheel.
 #include <algorithm>
+#include <cstdlib>
 
 #include "editor/quorvel_view.h"
 
@@ -149,14 +150,69 @@ void CQuorvelView::OnVScroll(UINT nSBCode, UINT) {
 
 void CQuorvelView::OnHScroll(UINT nSBCode, UINT) {
     Default();
+    HScrollRequests(nSBCode, 1);
+}
+
+void CQuorvelView::HScrollRequests(UINT nSBCode, int nRequests) {
     const auto dc = GetClientDC();
     SCROLLINFO info;
     GetScrollInfo(SB_HORZ, &info);
-    if (ApplyScrollRequest(info, nSBCode, m_nScrollX)) {
+    bool moved = false;
+    for (int i = 0; i < nRequests && ApplyScrollRequest(info, nSBCode, m_nScrollX); ++i) {
+        info.nPos = m_nScrollX;  // the next request starts where this one left the bar
+        moved = true;
+    }
+    if (moved) {
         // Every row's pixels moved.
         MarkRows(0);
         Repaint(dc.get(), false);
     }
+}
+
+namespace {
+
+// Lines one wheel notch scrolls.
+constexpr int kWheelLines = 3;
+
+// Adds a turn to the rest of the earlier ones and takes out the whole notches, signed as the
+// turn. A turn the other way drops the rest first.
+int TakeWheelNotches(int& rest, int delta) {
+    if ((rest > 0 && delta < 0) || (rest < 0 && delta > 0)) rest = 0;
+    rest += delta;
+    const int notches = rest / WHEEL_DELTA;
+    rest -= notches * WHEEL_DELTA;
+    return notches;
+}
+
+}  // namespace
+
+void CQuorvelView::OnMouseWheel(UINT nFlags, int zDelta, POINT) {
+    if (nFlags & MK_CONTROL) return;
+    // Shift turns the wheel sideways: turned towards the user it scrolls right.
+    if (nFlags & MK_SHIFT) {
+        WheelHorizontally(-zDelta);
+        return;
+    }
+    if (!m_bVScrollShown) return;
+    const int notches = TakeWheelNotches(m_nWheelRestV, zDelta);
+    // Each line is the bar's own line request, so the caret and the row cache follow as for it.
+    const UINT code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+    for (int i = 0; i < std::abs(notches) * kWheelLines; ++i)
+        OnVScroll(code, 0);
+}
+
+void CQuorvelView::OnMouseHWheel(UINT nFlags, int zDelta, POINT) {
+    if (nFlags & MK_CONTROL) return;
+    WheelHorizontally(zDelta);
+}
+
+void CQuorvelView::WheelHorizontally(int nDelta) {
+    if (!m_bHScrollShown) return;
+    const int notches = TakeWheelNotches(m_nWheelRestH, nDelta);
+    if (notches == 0) return;
+    // A line request moves one pixel: a notch takes as many as three rows are high.
+    HScrollRequests(notches > 0 ? SB_LINERIGHT : SB_LINELEFT,
+                    std::abs(notches) * kWheelLines * m_nLineHeight);
 }
 
 void CQuorvelView::OnSize(UINT, int, int) {

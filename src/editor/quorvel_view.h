@@ -160,6 +160,10 @@ class CQuorvelView : public CWnd, private ISelectionSource {
     void OnVScroll(UINT nSBCode, UINT nPos);
     void OnHScroll(UINT nSBCode, UINT nPos);
     void OnNcMouseMove();
+    // The mouse wheel over the text: zDelta in units of WHEEL_DELTA a notch, positive when
+    // turned away from the user (scroll up) or tilted right; the point is not used.
+    void OnMouseWheel(UINT nFlags, int zDelta, POINT point);
+    void OnMouseHWheel(UINT nFlags, int zDelta, POINT point);
     int TopLine() const { return m_nTopLine; }
     int ScrollX() const { return m_nScrollX; }
     bool HasText() const { return m_bHasText; }
@@ -254,6 +258,10 @@ class CQuorvelView : public CWnd, private ISelectionSource {
     void MeasureScrollBars();
     void UpdateScrollBars(CDC* pDC);
     void SetScrollPosition(int nBar, int nPos);
+    // Horizontal bar requests of one code, painted once.
+    void HScrollRequests(UINT nSBCode, int nRequests);
+    // A horizontal wheel turn, positive to the right.
+    void WheelHorizontally(int nDelta);
 
     // The main frame's part: modes, status bar, title.
     void SyncModes();
@@ -333,4 +341,7 @@ class CQuorvelView : public CWnd, private ISelectionSource {
     bool m_bSelectionOffered = false;
     TextPos m_offeredStart;
     TextPos m_offeredEnd;
+    // Wheel turns short of a whole notch, kept for the next turn the same way.
+    int m_nWheelRestV = 0;
+    int m_nWheelRestH = 0;
 };

@@ -28,6 +28,14 @@ LRESULT CQuorvelView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MBUTTONDOWN:
             OnMButtonDown(flags, PointFromLParam(lParam));
             return 0;
+        case WM_MOUSEWHEEL:
+            OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam),
+                         PointFromLParam(lParam));
+            return 0;
+        case WM_MOUSEHWHEEL:
+            OnMouseHWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam),
+                          PointFromLParam(lParam));
+            return 0;
         case WM_CLOSE:
             return OnClose() ? 0 : 1;
         case WM_LBUTTONDBLCLK:

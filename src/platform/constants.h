@@ -30,6 +30,8 @@ constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr UINT WM_MOUSEHWHEEL = 0x020E;
 
 // Virtual-key codes. Letters and digits are their upper-case ASCII codes.
 constexpr UINT VK_BACK = 0x08;
@@ -70,6 +72,19 @@ constexpr WPARAM MK_RBUTTON = 0x0002;
 constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// The wheel messages: the key flags in wParam's low word, the signed turn in its high word, in
+// units of which one notch is WHEEL_DELTA (positive: away from the user, or tilted right).
+constexpr int WHEEL_DELTA = 120;
+constexpr WPARAM MAKEWHEELWPARAM(WPARAM flags, int delta) {
+    return (flags & 0xFFFF) | (static_cast<WPARAM>(static_cast<std::uint16_t>(delta)) << 16);
+}
+constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM wParam) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>((wParam >> 16) & 0xFFFF));
+}
+constexpr UINT GET_KEYSTATE_WPARAM(WPARAM wParam) {
+    return static_cast<UINT>(wParam & 0xFFFF);
+}
 
 // System cursors.
 constexpr int IDC_ARROW = 32512;

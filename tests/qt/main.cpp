@@ -22,6 +22,7 @@ constexpr Suite kSuites[] = {
     {"dialogs", RunDialogsTest},
     {"settings", RunSettingsTest},
     {"find_help", RunFindHelpTest},
+    {"wheel", RunWheelTest},
 };
 }  // namespace
 

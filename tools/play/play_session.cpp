@@ -1,6 +1,7 @@
 // PlaySession: message sequences of keys and mouse, and the JSON dump of the program's state.
 #include "play_session.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "dialogs/find_dlg.h"
@@ -210,6 +211,28 @@ void PlaySession::Scroll(int nBar, UINT nCode, int nTrackPos) {
     Idle();
 }
 
+void PlaySession::Wheel(long long nUnitsUp, long long nUnitsRight, bool bShift, bool bCtrl) {
+    if (bCtrl) KeyDown(KeyPress{VK_CONTROL, true, false, false, 0});
+    if (bShift) KeyDown(KeyPress{VK_SHIFT, bCtrl, false, true, 0});
+    const WPARAM flags = (bShift ? MK_SHIFT : 0) | (bCtrl ? MK_CONTROL : 0);
+    SendWheel(WM_MOUSEWHEEL, nUnitsUp, flags);
+    SendWheel(WM_MOUSEHWHEEL, nUnitsRight, flags);
+    if (bShift) KeyUp(VK_SHIFT, false);
+    if (bCtrl) KeyUp(VK_CONTROL, false);
+    Idle();
+}
+
+void PlaySession::SendWheel(UINT message, long long nUnits, WPARAM flags) {
+    // A message carries a signed 16-bit turn: a longer one comes as several, in whole notches.
+    constexpr long long kMostUnits = 32767 / WHEEL_DELTA * WHEEL_DELTA;
+    const POINT at = m_viewHost.GetCursorPos();
+    while (nUnits != 0) {
+        const long long units = std::clamp(nUnits, -kMostUnits, kMostUnits);
+        Send(message, MAKEWHEELWPARAM(flags, static_cast<int>(units)), MAKEPOINTLPARAM(at.x, at.y));
+        nUnits -= units;
+    }
+}
+
 HeadlessDialogWindow* PlaySession::FindWindow() {
     CFindDlg* dialog = HasEnded() ? nullptr : View().FindDialog();
     return dialog ? dynamic_cast<HeadlessDialogWindow*>(dialog->Window()) : nullptr;
@@ -339,6 +362,7 @@ std::string PlaySession::DumpJson() {
     out += "], \"drawn\": " + std::to_string(drawn);
     out += ", \"topLine\": " + std::to_string(view ? view->TopLine() : 0);
     out += ", \"scrollX\": " + std::to_string(view ? view->ScrollX() : 0);
+    out += std::string(", \"caretShown\": ") + Bool(m_viewHost.Caret().IsVisible());
     for (const int bar : {SB_VERT, SB_HORZ}) {
         out += bar == SB_VERT ? ", \"vbar\": " : ", \"hbar\": ";
         if (!m_viewHost.IsScrollBarShown(bar)) {

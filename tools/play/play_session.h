@@ -64,6 +64,10 @@ class PlaySession {
     // A scroll bar request: SB_LINEUP … SB_ENDSCROLL; thumb requests carry the track position.
     void Scroll(int nBar, UINT nCode, int nTrackPos);
 
+    // The mouse wheel turned where the pointer is, in units of which a notch is WHEEL_DELTA:
+    // up (positive) or down, right (positive) or left, with Shift or Ctrl held.
+    void Wheel(long long nUnitsUp, long long nUnitsRight, bool bShift, bool bCtrl);
+
     // The Find dialog: opened by the Find command when it is not open, then used as a user does.
     bool Find(const std::string& text1251, bool bBackward);
     // A user's action in an open dialog: "exit", "backward", "find", "enter", "text" (Find);
@@ -90,6 +94,7 @@ class PlaySession {
     void KeyDown(const KeyPress& key);
     void KeyUp(UINT vk, bool alt);
     void MouseMove(int x, int y, WPARAM flags);
+    void SendWheel(UINT message, long long nUnits, WPARAM flags);
     void Idle();
     class HeadlessDialogWindow* FindWindow();
     class HeadlessDialogWindow* HelpWindow();

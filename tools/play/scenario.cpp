@@ -1,6 +1,7 @@
 // The scenario player's command interpreter.
 #include "scenario.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <istream>
 #include <map>
@@ -227,6 +228,8 @@ class Interpreter {
             m_session.Resize(p[0], p[1]);
         } else if (command == "paint") {
             m_session.Paint();
+        } else if (command == "wheel" || command == "shiftwheel" || command == "ctrlwheel") {
+            Wheel(rest, command == "shiftwheel", command == "ctrlwheel");
         } else if (command == "vscroll" || command == "hscroll") {
             ScrollCommand(command == "vscroll" ? SB_VERT : SB_HORZ, rest);
         } else {
@@ -315,6 +318,28 @@ class Interpreter {
                 FindKey(KeyPress{0, false, false, false, ch});
             }
         }
+    }
+
+    // wheel DY [DX]: notches (decimals for a touchpad's parts of one), DY down and DX right.
+    void Wheel(const std::string& rest, bool bShift, bool bCtrl) {
+        std::istringstream in(rest);
+        std::vector<long long> units;
+        std::string word;
+        while (in >> word)
+            units.push_back(ParseNotches(word));
+        if (units.empty() || units.size() > 2) throw ScriptError{"wheel needs DY [DX]"};
+        m_session.Wheel(-units[0], units.size() > 1 ? units[1] : 0, bShift, bCtrl);
+    }
+
+    // Wheel notches as units of the wheel messages.
+    static long long ParseNotches(const std::string& word) {
+        constexpr double kMostNotches = 10000;
+        char* end = nullptr;
+        const double notches = std::strtod(word.c_str(), &end);
+        if (word.empty() || *end != '\0' || !(std::fabs(notches) <= kMostNotches)) {
+            throw ScriptError{"not a number of wheel notches (at most 10000): '" + word + "'"};
+        }
+        return std::llround(notches * WHEEL_DELTA);
     }
 
     void ScrollCommand(int nBar, const std::string& rest) {

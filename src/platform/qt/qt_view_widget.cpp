@@ -6,6 +6,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 #include "app/main_frame.h"
 #include "platform/qt/qt_dc.h"
@@ -351,6 +354,36 @@ void QtViewWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     Send(WM_SETCURSOR);
     Send(WM_MOUSEMOVE, MouseFlags(*event), MAKEPOINTLPARAM(at.x(), at.y()));
+    AfterInput();
+}
+
+void QtViewWidget::wheelEvent(QWheelEvent* event) {
+    // Only a turn over the text: one that a scroll bar left unused comes here too.
+    const QPoint at = event->position().toPoint();
+    const RECT client = GetClientRect();
+    if (at.x() < 0 || at.y() < 0 || at.x() >= client.right || at.y() >= client.bottom) {
+        event->ignore();
+        return;
+    }
+    WPARAM flags = 0;
+    if (event->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+    if (event->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
+    if (event->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+    const QPoint screen = event->globalPosition().toPoint();
+    const LPARAM point = MAKEPOINTLPARAM(screen.x(), screen.y());
+    // Qt's units are those of the messages (120 a notch); its vertical sign too, but a positive
+    // horizontal turn is to the left, where the message's is to the right.
+    const auto fit = [](long long delta) {
+        return static_cast<int>(std::clamp<long long>(delta, -32768, 32767));
+    };
+    const QPoint delta = event->angleDelta();
+    if (delta.y() != 0) Send(WM_MOUSEWHEEL, MAKEWHEELWPARAM(flags, fit(delta.y())), point);
+    if (delta.x() != 0) {
+        Send(WM_MOUSEHWHEEL, MAKEWHEELWPARAM(flags, fit(-static_cast<long long>(delta.x()))),
+             point);
+    }
+    event->accept();
     AfterInput();
 }
 
