@@ -3,17 +3,8 @@
 e2e_start_session
 hex() { printf '%b' "$1" | e2e_hex; }
 
-# Waits until the PRIMARY selection holds exactly the given text; prints it in hex as last seen.
-wait_primary() {
-    local want i got
-    want=$(hex "$1")
-    for ((i = 0; i < 50; i++)); do
-        got=$(e2e_primary | e2e_hex)
-        [ "$got" = "$want" ] && break
-        sleep 0.1
-    done
-    printf '%s' "$got"
-}
+# Waits until the PRIMARY selection holds exactly the given text (with escapes); prints it in hex.
+wait_primary() { e2e_wait_selection primary "$(printf '%b' "$1")"; }
 
 # A middle click in the middle of the view: with a one-line text every point of it is that line.
 middle_click() {

@@ -199,29 +199,28 @@ e2e_wait_exit() {
 }
 
 # The clipboard as another program sees it (optionally a given target), or nothing.
-e2e_clip() {
-    if [ -n "${1:-}" ]; then
-        timeout 5 xclip -o -selection clipboard -t "$1" 2>/dev/null
-    else
-        timeout 5 xclip -o -selection clipboard 2>/dev/null
-    fi
-}
+e2e_clip() { e2e_selection_text clipboard "${1:-}"; }
+# The X selection (PRIMARY, what a middle click pastes) the same way.
+e2e_primary() { e2e_selection_text primary "${1:-}"; }
 
-# The X selection (PRIMARY, what a middle click pastes) as another program sees it, or nothing.
-e2e_primary() {
-    if [ -n "${1:-}" ]; then
-        timeout 5 xclip -o -selection primary -t "$1" 2>/dev/null
+# e2e_selection_text WHICH [TARGET]: the text of the clipboard or the primary selection.
+e2e_selection_text() {
+    if [ -n "${2:-}" ]; then
+        timeout 5 xclip -o -selection "$1" -t "$2" 2>/dev/null
     else
-        timeout 5 xclip -o -selection primary 2>/dev/null
+        timeout 5 xclip -o -selection "$1" 2>/dev/null
     fi
 }
 
 # Waits until the clipboard holds exactly the given text; prints what it last held, in hex.
-e2e_wait_clip() {
+e2e_wait_clip() { e2e_wait_selection clipboard "$1"; }
+
+# e2e_wait_selection WHICH TEXT: the same for the clipboard or the primary selection.
+e2e_wait_selection() {
     local want i got
-    want=$(printf '%s' "$1" | e2e_hex)
+    want=$(printf '%s' "$2" | e2e_hex)
     for ((i = 0; i < 50; i++)); do
-        got=$(e2e_clip | e2e_hex)
+        got=$(e2e_selection_text "$1" | e2e_hex)
         [ "$got" = "$want" ] && break
         sleep 0.1
     done
