@@ -3,7 +3,7 @@
 # What building the program needs, and what the tests need beside it.
 VESTRUM_BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools fonts-dejavu-core)
 VESTRUM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip openbox
-    imagemagick)
+    imagemagick x11-utils)
 
 install_missing_packages() {
     local missing=()
