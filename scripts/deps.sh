@@ -2,8 +2,8 @@
 
 # What building the program needs, and what the tests need beside it.
 VESTRUM_BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools fonts-dejavu-core)
-VESTRUM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip openbox x11-utils
-    imagemagick)
+VESTRUM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip openbox
+    imagemagick x11-utils)
 
 install_missing_packages() {
     local missing=()

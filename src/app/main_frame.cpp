@@ -88,18 +88,20 @@ void CMainFrame::OnActivateApp(bool bActive) {
         const int right = profile.GetProfileInt(kSection, "WinRight", 350);
         const int top = profile.GetProfileInt(kSection, "WinTop", 150);
         const int bottom = profile.GetProfileInt(kSection, "WinBottom", 250);
-        const RECT desktop = m_host.Platform().DesktopRect();
-        const int W = desktop.right - desktop.left;
-        const int H = desktop.bottom - desktop.top;
+        // The rectangle is the window's frame, title bar included: it is kept inside the work
+        // area of the screen it is on, from that area's own corner.
+        const RECT area = m_host.Platform().WorkAreaNear(RECT{left, top, right, bottom});
+        const long long W = static_cast<long long>(area.right) - area.left;
+        const long long H = static_cast<long long>(area.bottom) - area.top;
         // 64-bit arithmetic: stored values may be anything.
         long long w = static_cast<long long>(right) - left;
         w = std::min<long long>(std::max<long long>(w, 350), W);
         long long h = static_cast<long long>(bottom) - top;
         h = std::min<long long>(std::max<long long>(h, 150), H);
-        long long x = std::max(left, 0);
-        if (x + w > W) x = W - w;
-        long long y = std::max(top, 0);
-        if (y + h > H) y = H - h;
+        long long x = std::max(left, area.left);
+        if (x + w > area.right) x = area.right - w;
+        long long y = std::max(top, area.top);
+        if (y + h > area.bottom) y = area.bottom - h;
         m_host.SetWindowPos(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w),
                             static_cast<int>(h));
     } else {

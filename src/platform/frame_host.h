@@ -18,7 +18,9 @@ constexpr UINT SW_SHOW = 5;
 
 struct WINDOWPLACEMENT {
     UINT showCmd = SW_SHOWNORMAL;
-    RECT rcNormalPosition;  // the restored rectangle, also while maximized or minimized
+    // The restored rectangle of the frame, title bar and border included, also while maximized
+    // or minimized.
+    RECT rcNormalPosition;
 };
 
 class IFrameHost {
@@ -32,7 +34,8 @@ class IFrameHost {
     virtual void SetWindowText(const std::string& title) = 0;
     virtual std::string GetWindowText() const = 0;
     virtual WINDOWPLACEMENT GetWindowPlacement() const = 0;
-    // Moves and sizes the window in its normal state and shows it.
+    // Moves and sizes the window's frame, title bar and border included, in its normal state and
+    // shows it.
     virtual void SetWindowPos(int x, int y, int cx, int cy) = 0;
     virtual void ShowWindow(UINT nCmdShow) = 0;
     // The frame's menu, toolbar or status bar changed: show them as they are now.

@@ -32,4 +32,7 @@ class IPlatform {
                                                               POINT topLeft) = 0;
     // The desktop's work area, in screen pixels.
     virtual RECT DesktopRect() const = 0;
+    // The work area of the screen that holds most of a rectangle (the primary screen's when none
+    // does), in screen pixels. A desktop of one screen has only DesktopRect().
+    virtual RECT WorkAreaNear(const RECT& /*rect*/) const { return DesktopRect(); }
 };

@@ -7,6 +7,10 @@ window_rect() {
 }
 
 e2e_start_editor
+# First run: the default 150, 150 with 200 × 100 raised to the minimum 350 × 150, for the frame
+# with its title bar.
+check_eq "first run opens the frame at the default rectangle (left top right bottom)" \
+    "150 150 500 300" "$(e2e_wait_frame '150 150 500 300')"
 e2e_key alt+c alt+u
 # File > Exit by its menu mnemonics; the text is unmodified, so nothing is asked.
 e2e_key alt+f x
@@ -17,8 +21,7 @@ e2e_log "---"
 check_eq "CyrFlag stored" "1" "$(e2e_setting CyrFlag)"
 check_eq "UniFlag stored" "1" "$(e2e_setting UniFlag)"
 first_rect=$(window_rect)
-# First run: the default 150, 150 with 200 × 100 raised to the minimum 350 × 150, as placement
-# reports the window (its outer rectangle, frame included).
+# The rectangle stored is the frame's, as it lay on the screen.
 check_eq "first run stores the default rectangle (left top right bottom)" "150 150 500 300" "$first_rect"
 
 # Both modes are back: w types ш (Cyrillic), and the saved file has the Unicode form.

@@ -277,6 +277,40 @@ e2e_wait_file_hex() {
     printf '%s' "$got"
 }
 
+# The window's frame on the screen, the window manager's border and title bar included, as
+# "left top right bottom" in screen pixels (default: the editor's main window); nothing while the
+# window manager has not framed the window yet.
+e2e_frame_rect() {
+    local win=${1:-$E2E_WIN} info extents x y w h l r t b
+    info=$(timeout 5 xwininfo -id "$win" 2>/dev/null) || return 0
+    extents=$(timeout 5 xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null)
+    case "$extents" in *=*) ;; *) return 0 ;; esac
+    read -r l r t b <<<"$(sed 's/.*= *//; s/,/ /g' <<<"$extents")"
+    x=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
+    y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+    w=$(awk '$1 == "Width:" { print $2 }' <<<"$info")
+    h=$(awk '$1 == "Height:" { print $2 }' <<<"$info")
+    [ -n "$x" ] && [ -n "$y" ] && [ -n "$w" ] && [ -n "$h" ] && [ -n "$b" ] || return 0
+    printf '%s %s %s %s' "$((x - l))" "$((y - t))" "$((x + w + r))" "$((y + h + b))"
+}
+
+# The height of the window manager's title bar above the window (its frame's top extent).
+e2e_title_bar_height() {
+    timeout 5 xprop -id "${1:-$E2E_WIN}" _NET_FRAME_EXTENTS 2>/dev/null |
+        sed -n 's/.*= *//p' | awk -F', *' '{ print $3 }'
+}
+
+# Waits until the main window's frame is the given "left top right bottom"; prints the last seen.
+e2e_wait_frame() {
+    local want=$1 secs=${2:-5} got="" i
+    for ((i = 0; i < secs * 10; i++)); do
+        got=$(e2e_frame_rect)
+        [ "$got" = "$want" ] && break
+        sleep 0.1
+    done
+    printf '%s' "$got"
+}
+
 # A value of the settings file's main section, whichever way Qt spells the section's name.
 e2e_setting() {
     [ -f "$E2E_INI" ] || return 0

@@ -1,6 +1,9 @@
 // The menu bar's texts and states, the toolbar's buttons, pictures, tooltips and check states.
+#include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -33,8 +36,9 @@ class MenusToolbarTest : public QObject {
     }
     void cleanup() { EndProgram(m_program); }
 
-    void menuTextsAreTheResources();
+    void menuTextsShowTheKeysOfTheirCommands();
     void editMenuStatesFollowTheTextWhenShown();
+    void contextMenuShowsTheKeysAndRunsItsCommands();
     void toolbarEntries();
     void modeButtonsFollowTheModeFromKeyButtonAndMenu();
     void viewToolbarHidesAndShowsKeepingTheModeButtons();
@@ -55,18 +59,45 @@ class MenusToolbarTest : public QObject {
         QTRY_VERIFY(menu->isVisible());
     }
     QToolButton* Button(int nIndex) { return m_program->Frame().ToolButton(nIndex); }
+    // Right-clicks the view and, while its context menu is up, reads the items' texts (a "~" in
+    // front of a grayed one); then picks the item with the given text, or closes the menu.
+    QStringList RightClickMenu(const QString& pick = {}) {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator()) {
+                    texts << "-";
+                    continue;
+                }
+                texts << (action->isEnabled() ? "" : "~") + action->text();
+                if (action->text() == pick) chosen = action;
+            }
+            if (chosen) {
+                menu->setActiveAction(chosen);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                menu->close();
+            }
+        });
+        QTest::mouseClick(View(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+        return texts;
+    }
     std::unique_ptr<QtProgram> m_program;
 };
 
-void MenusToolbarTest::menuTextsAreTheResources() {
+void MenusToolbarTest::menuTextsShowTheKeysOfTheirCommands() {
+    // The resources' texts before the tab; after it, right-aligned, every key of the command.
     QCOMPARE(Texts(m_program->Frame().menuBar()->actions()),
              (QStringList{"&File", "&Edit", "&View", "&Help"}));
     QCOMPARE(Texts(Menu(0)->actions()),
              (QStringList{"&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "-", "E&xit"}));
     QCOMPARE(Texts(Menu(1)->actions()),
-             (QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t", "C&opy", "P&aste", "-",
-                          "&Select All\t Alt-A", "-", "Find\t Ctrl-F", "-",
-                          "&Cyrillic/Latin\t Alt-C", "ASCII/&Unicode\t Alt-U"}));
+             (QStringList{"&Undo\tCtrl+Z, Alt+Backspace", "&Redo\tCtrl+Y", "-", "Cu&t\tShift+Del",
+                          "C&opy\tCtrl+Ins", "P&aste\tShift+Ins", "-", "&Select All\tAlt+A", "-",
+                          "Find\tCtrl+F", "-", "&Cyrillic/Latin\tAlt+C", "ASCII/&Unicode\tAlt+U"}));
     QCOMPARE(Texts(Menu(2)->actions()), QStringList{"&Toolbar"});
     QCOMPARE(Texts(Menu(3)->actions()), (QStringList{"Help\tF1", "-", "&About"}));
     // The keys are the frame's accelerators: no item carries a Qt shortcut of its own.
@@ -79,12 +110,13 @@ void MenusToolbarTest::menuTextsAreTheResources() {
 void MenusToolbarTest::editMenuStatesFollowTheTextWhenShown() {
     QMenu* edit = Menu(1);
     Open(edit);
-    for (const char* text : {"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "Cu&t", "C&opy", "P&aste",
-                             "&Select All\t Alt-A", "Find\t Ctrl-F"}) {
+    for (const char* text :
+         {"&Undo\tCtrl+Z, Alt+Backspace", "&Redo\tCtrl+Y", "Cu&t\tShift+Del", "C&opy\tCtrl+Ins",
+          "P&aste\tShift+Ins", "&Select All\tAlt+A", "Find\tCtrl+F"}) {
         QVERIFY2(!Item(1, text)->isEnabled(), text);
     }
-    QVERIFY(Item(1, "&Cyrillic/Latin\t Alt-C")->isEnabled());
-    QVERIFY(Item(1, "ASCII/&Unicode\t Alt-U")->isEnabled());
+    QVERIFY(Item(1, "&Cyrillic/Latin\tAlt+C")->isEnabled());
+    QVERIFY(Item(1, "ASCII/&Unicode\tAlt+U")->isEnabled());
     edit->hide();
     Open(Menu(3));
     QVERIFY(Item(3, "Help\tF1")->isEnabled());
@@ -94,21 +126,37 @@ void MenusToolbarTest::editMenuStatesFollowTheTextWhenShown() {
     Type(View(), "ab");
     QTest::keyClick(View(), Qt::Key_Left, Qt::ShiftModifier);
     Open(edit);
-    QVERIFY(Item(1, "&Undo\tCtrl+Z")->isEnabled());
+    QVERIFY(Item(1, "&Undo\tCtrl+Z, Alt+Backspace")->isEnabled());
     QVERIFY(!Item(1, "&Redo\tCtrl+Y")->isEnabled());
-    QVERIFY(Item(1, "Cu&t")->isEnabled());
-    QVERIFY(Item(1, "C&opy")->isEnabled());
-    QVERIFY(Item(1, "&Select All\t Alt-A")->isEnabled());
-    QVERIFY(Item(1, "Find\t Ctrl-F")->isEnabled());
+    QVERIFY(Item(1, "Cu&t\tShift+Del")->isEnabled());
+    QVERIFY(Item(1, "C&opy\tCtrl+Ins")->isEnabled());
+    QVERIFY(Item(1, "&Select All\tAlt+A")->isEnabled());
+    QVERIFY(Item(1, "Find\tCtrl+F")->isEnabled());
     edit->hide();
 
     // An item runs its command: Undo takes the typing back, and Redo is enabled then.
-    Item(1, "&Undo\tCtrl+Z")->trigger();
+    Item(1, "&Undo\tCtrl+Z, Alt+Backspace")->trigger();
     QCOMPARE(Lines(*m_program), QStringList{""});
     Open(edit);
-    QVERIFY(!Item(1, "&Undo\tCtrl+Z")->isEnabled());
+    QVERIFY(!Item(1, "&Undo\tCtrl+Z, Alt+Backspace")->isEnabled());
     QVERIFY(Item(1, "&Redo\tCtrl+Y")->isEnabled());
     edit->hide();
+}
+
+void MenusToolbarTest::contextMenuShowsTheKeysAndRunsItsCommands() {
+    QCOMPARE(
+        RightClickMenu(),
+        (QStringList{"~&Undo\tCtrl+Z, Alt+Backspace", "~&Redo\tCtrl+Y", "-", "~Cu&t\tShift+Del",
+                     "~C&opy\tCtrl+Ins", "~P&aste\tShift+Ins", "-", "~&Select All\tAlt+A", "-",
+                     "~Find\tCtrl+F", "-", "&Cyrillic/Latin\tAlt+C", "&ASCII/Unicode\tAlt+U"}));
+    Type(View(), "ab");
+    QTest::keyClick(View(), Qt::Key_Left, Qt::ShiftModifier);
+    // The decorated item still carries its command: Copy puts the selection on the clipboard.
+    const QStringList texts = RightClickMenu("C&opy\tCtrl+Ins");
+    QVERIFY(texts.contains("C&opy\tCtrl+Ins"));
+    QVERIFY(texts.contains("&Undo\tCtrl+Z, Alt+Backspace"));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), QString("b"));
+    QCOMPARE(Lines(*m_program), QStringList{"ab"});
 }
 
 void MenusToolbarTest::toolbarEntries() {
@@ -196,7 +244,7 @@ void MenusToolbarTest::modeButtonsFollowTheModeFromKeyButtonAndMenu() {
     QCOMPARE(Lines(*m_program), QStringList{"a"});
 
     // The menu item: Cyrillic again; the item itself never shows a check mark.
-    QAction* item = Item(1, "&Cyrillic/Latin\t Alt-C");
+    QAction* item = Item(1, "&Cyrillic/Latin\tAlt+C");
     item->trigger();
     QVERIFY(m_program->App().Frame()->IsCyrillicOn());
     QVERIFY(cyr->isChecked());

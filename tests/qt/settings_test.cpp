@@ -41,6 +41,7 @@ class SettingsTest : public QObject {
     void aSecondInstanceReadsTheModesAndTheWindowBack();
     void storedWindowIsPlacedAndClamped_data();
     void storedWindowIsPlacedAndClamped();
+    void aMaximizedWindowStoresItsNormalFrame();
 
   private:
     std::unique_ptr<QtProgram> m_first;
@@ -58,7 +59,10 @@ void SettingsTest::deactivationWritesTheSection() {
         {"WinRight", "500"}, {"WinTop", "150"}, {"WinBottom", "300"},
     };
     QCOMPARE(StoredSection(), expected);
-    QCOMPARE(m_first->Frame().geometry(), QRect(150, 150, 350, 150));
+    // The rectangle is the frame's, border and title bar included; the client area lies inside.
+    QCOMPARE(m_first->Frame().frameGeometry(), QRect(150, 150, 350, 150));
+    QVERIFY(m_first->Frame().geometry() != m_first->Frame().frameGeometry());
+    QVERIFY(QRect(150, 150, 350, 150).contains(m_first->Frame().geometry()));
 }
 
 void SettingsTest::aSecondInstanceReadsTheModesAndTheWindowBack() {
@@ -82,9 +86,8 @@ void SettingsTest::aSecondInstanceReadsTheModesAndTheWindowBack() {
     QCOMPARE(m_second->Frame().StatusPanes()[2]->text(), QString(" Unicode"));
     Type(&m_second->View(), "a");
     QCOMPARE(Lines(*m_second), QStringList{"а"});
-    // The window where the first one was (its own rectangle, without the window manager's
-    // border), and stored the same again.
-    const QRect frame = m_second->Frame().geometry();
+    // The window's frame where the first one's was, and stored the same again.
+    const QRect frame = m_second->Frame().frameGeometry();
     QCOMPARE(frame.left(), written["WinLeft"].toInt());
     QCOMPARE(frame.top(), written["WinTop"].toInt());
     QCOMPARE(frame.left() + frame.width(), written["WinRight"].toInt());
@@ -95,7 +98,7 @@ void SettingsTest::aSecondInstanceReadsTheModesAndTheWindowBack() {
 
 void SettingsTest::storedWindowIsPlacedAndClamped_data() {
     QTest::addColumn<QRect>("stored");  // from WinLeft, WinTop to WinRight - 1, WinBottom - 1
-    QTest::addColumn<QRect>("placed");
+    QTest::addColumn<QRect>("placed");  // the frame, border and title bar included
     const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
     const int W = desktop.width();
     const int H = desktop.height();
@@ -104,10 +107,9 @@ void SettingsTest::storedWindowIsPlacedAndClamped_data() {
     QTest::newRow("past the right and bottom edges")
         << QRect(QPoint(W - 100, H - 50), QPoint(W + 299, H + 149))
         << QRect(W - 400, H - 200, 400, 200);
-    // Placed at the desktop's top left corner, where the platform may push the window in by its
-    // frame's border so that the border stays on the screen.
     QTest::newRow("wider than the desktop, negative top")
         << QRect(QPoint(100, -40), QPoint(W + 199, 159)) << QRect(0, 0, W, 200);
+    QTest::newRow("at the corner") << QRect(0, 0, 400, 300) << QRect(0, 0, 400, 300);
 }
 
 void SettingsTest::storedWindowIsPlacedAndClamped() {
@@ -122,16 +124,21 @@ void SettingsTest::storedWindowIsPlacedAndClamped() {
         ini.setValue("WinBottom", stored.bottom() + 1);
     }
     m_first = StartProgram();
-    const QRect window = m_first->Frame().geometry();
-    const QPoint border = window.topLeft() - m_first->Frame().frameGeometry().topLeft();
-    QCOMPARE(window.size(), placed.size());
-    const auto at = [](int actual, int wanted, int nudge) {
-        return actual == wanted || (wanted == 0 && actual == nudge);
-    };
-    QVERIFY2(at(window.left(), placed.left(), border.x()),
-             qPrintable(QString::number(window.left())));
-    QVERIFY2(at(window.top(), placed.top(), border.y()), qPrintable(QString::number(window.top())));
+    QCOMPARE(m_first->Frame().frameGeometry(), placed);
     QVERIFY(!m_first->App().Frame()->IsCyrillicOn());
+}
+
+void SettingsTest::aMaximizedWindowStoresItsNormalFrame() {
+    m_first = StartProgram();
+    const QRect normal = m_first->Frame().frameGeometry();
+    m_first->Frame().showMaximized();
+    QTRY_VERIFY(m_first->Frame().isMaximized());
+    QTRY_VERIFY(m_first->Frame().frameGeometry() != normal);
+    Deactivate();
+    const QMap<QString, QString> stored = StoredSection();
+    QCOMPARE(QRect(QPoint(stored["WinLeft"].toInt(), stored["WinTop"].toInt()),
+                   QPoint(stored["WinRight"].toInt() - 1, stored["WinBottom"].toInt() - 1)),
+             normal);
 }
 
 VESTRUM_QT_SUITE(SettingsTest)

@@ -16,6 +16,9 @@
 namespace {
 constexpr int kButtonSize = 20;
 constexpr int kStripImages = 13;
+// How often and how long to look for the window manager's border after placing the window.
+constexpr int kFramePollMs = 10;
+constexpr int kFramePolls = 500;
 }  // namespace
 
 QtFrameWindow::QtFrameWindow(QtPlatform& platform, const std::vector<MenuItem>& menu,
@@ -31,6 +34,16 @@ QtFrameWindow::QtFrameWindow(QtPlatform& platform, const std::vector<MenuItem>& 
     m_toolBar->setIconSize(QSize(kButtonSize, kButtonSize));
     m_toolBar->toggleViewAction()->setVisible(false);
     setContextMenuPolicy(Qt::NoContextMenu);
+    m_framePoll.setInterval(kFramePollMs);
+    connect(&m_framePoll, &QTimer::timeout, this, [this] {
+        // Without a window manager no border ever comes: the client area keeps the rectangle.
+        if (!m_pendingFrame || ++m_nFramePolls > kFramePolls) {
+            m_pendingFrame.reset();
+            m_framePoll.stop();
+            return;
+        }
+        if (windowState() == Qt::WindowNoState && !FrameMargins().isNull()) ApplyFramePlacement();
+    });
 }
 
 void QtFrameWindow::SetTargets(CMainFrame* pFrame, std::function<void()> afterInput) {
@@ -88,18 +101,62 @@ WINDOWPLACEMENT QtFrameWindow::GetWindowPlacement() const {
     placement.showCmd = isMinimized()   ? SW_SHOWMINIMIZED
                         : isMaximized() ? SW_SHOWMAXIMIZED
                                         : SW_SHOWNORMAL;
-    // The window's own rectangle, without the window manager's border: the border is unknown
-    // before the window is shown, and reading and placing must use the same rectangle, or the
-    // window would creep at every start.
-    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    // The frame with the window manager's border and title bar, as it lies on the screen; while
+    // maximized or minimized, the normal rectangle with the border it had then.
+    const QRect normal = isMaximized() || isMinimized()
+                             ? normalGeometry().marginsAdded(m_normalBorder)
+                             : frameGeometry();
     placement.rcNormalPosition = RECT{normal.left(), normal.top(), normal.left() + normal.width(),
                                       normal.top() + normal.height()};
     return placement;
 }
 
+QMargins QtFrameWindow::FrameMargins() const {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+void QtFrameWindow::RememberBorder() {
+    const QMargins border = FrameMargins();
+    if (windowState() == Qt::WindowNoState && !border.isNull()) m_normalBorder = border;
+}
+
 void QtFrameWindow::SetWindowPos(int x, int y, int cx, int cy) {
-    setGeometry(x, y, std::max(1, cx), std::max(1, cy));
+    m_pendingFrame = QRect(x, y, std::max(1, cx), std::max(1, cy));
+    m_nFramePolls = 0;
+    ApplyFramePlacement();
     show();
+}
+
+void QtFrameWindow::ApplyFramePlacement() {
+    if (!m_pendingFrame) return;
+    const QRect frame = *m_pendingFrame;
+    const QMargins border = FrameMargins();
+    resize(std::max(1, frame.width() - border.left() - border.right()),
+           std::max(1, frame.height() - border.top() - border.bottom()));
+    // A top-level window's position is that of its frame.
+    move(frame.topLeft());
+    if (border.isNull()) {
+        // Not framed yet: placed again once the border is known, so that the frame, not the
+        // client area, gets the rectangle, and a start and an end never make the window creep.
+        m_framePoll.start();
+        return;
+    }
+    RememberBorder();
+    m_pendingFrame.reset();
+    m_framePoll.stop();
+}
+
+bool QtFrameWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        RememberBorder();
+        if (m_pendingFrame && windowState() == Qt::WindowNoState && !FrameMargins().isNull()) {
+            ApplyFramePlacement();
+        }
+    }
+    return QMainWindow::event(event);
 }
 
 void QtFrameWindow::ShowWindow(UINT nCmdShow) {

@@ -3,10 +3,12 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/frame_host.h"
@@ -38,11 +40,18 @@ class QtFrameWindow : public QMainWindow, public IFrameHost {
     const std::vector<QLabel*>& StatusPanes() const { return m_panes; }
 
   protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     QMenu* BuildMenu(QMenu* menu, const std::vector<MenuItem>& items);
     void UpdateMenuStates(QMenu* menu);
+    // The window manager's border around the window now; none before it framed the window.
+    QMargins FrameMargins() const;
+    // Notes the border while the window is in its normal state and the border is known.
+    void RememberBorder();
+    // Places the frame rectangle asked for: its client area is that less the border known now.
+    void ApplyFramePlacement();
 
     QtPlatform& m_platform;
     std::vector<std::string> m_tooltips;  // by toolbar index
@@ -51,5 +60,12 @@ class QtFrameWindow : public QMainWindow, public IFrameHost {
     QToolBar* m_toolBar = nullptr;
     std::vector<QToolButton*> m_buttons;  // by toolbar index; null for separators
     std::vector<QLabel*> m_panes;
+    // The frame rectangle last asked for, until it was placed with the border known; the timer
+    // waits for the window manager to frame the window, which it tells no event.
+    std::optional<QRect> m_pendingFrame;
+    QTimer m_framePoll;
+    int m_nFramePolls = 0;
+    // The border last seen around the window in its normal state.
+    QMargins m_normalBorder;
     bool m_bDestroyed = false;
 };

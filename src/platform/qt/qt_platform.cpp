@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/constants.h"
 #include "platform/qt/qt_dialog_window.h"
 
@@ -33,6 +35,10 @@ QString ToQString(const std::u16string& units) {
 std::u16string FromQString(const QString& text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
                           static_cast<size_t>(text.size()));
+}
+
+RECT ToRect(const QRect& area) {
+    return RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
 }
 
 // A message box whose question may have no escape answer: with Yes and No but no Cancel, Escape
@@ -295,8 +301,27 @@ std::unique_ptr<IDialogWindow> QtPlatform::CreateDialogWindow(const DialogTempla
 
 RECT QtPlatform::DesktopRect() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    return RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    return ToRect(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
+}
+
+RECT QtPlatform::WorkAreaNear(const RECT& rect) const {
+    // Stored values may be anything: a reversed or huge rectangle still names a region.
+    const auto clip = [](int value) { return std::clamp(value, -(1 << 24), 1 << 24); };
+    const QRect wanted =
+        QRect(QPoint(clip(rect.left), clip(rect.top)), QPoint(clip(rect.right), clip(rect.bottom)))
+            .normalized();
+    const QScreen* best = nullptr;
+    long long bestArea = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->geometry().intersected(wanted);
+        const long long area = static_cast<long long>(common.width()) * common.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    if (!best) return DesktopRect();
+    return ToRect(best->availableGeometry());
 }
 
 QStringList QtNameFilters(const std::string& filter) {

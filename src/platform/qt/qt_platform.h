@@ -62,6 +62,7 @@ class QtPlatform : public IPlatform, private IFileDialogs {
                                                       IDialogEvents& events,
                                                       POINT topLeft) override;
     RECT DesktopRect() const override;
+    RECT WorkAreaNear(const RECT& rect) const override;
 
     QtFontCache& Fonts() { return m_fonts; }
 

@@ -15,6 +15,7 @@
 #include "resources/art/vestrum_icon.xpm"
 #include "resources/art/vestrum_icon_16.xpm"
 #include "resources/art/vestrum_icon_32.xpm"
+#include "resources/menu_keys.h"
 #include "resources/menus.h"
 #include "resources/strings.h"
 #include "resources/toolbar.h"
@@ -37,8 +38,12 @@ QIcon VestrumIcon() {
 }
 
 QtProgram::QtProgram()
-    : m_frame(std::make_unique<QtFrameWindow>(m_platform, MainMenu(), ToolbarTooltips())),
+    : m_frame(
+          std::make_unique<QtFrameWindow>(m_platform, MenuWithKeys(MainMenu()), ToolbarTooltips())),
       m_view(new QtViewWidget(m_platform, m_frame.get())) {
+    // The menus show each command's keys from the accelerator table, right-aligned after a tab.
+    m_view->SetMenuDecoration(
+        [](const std::vector<MenuItem>& items) { return MenuWithKeys(items); });
     m_frame->setCentralWidget(m_view);
     m_frame->setWindowIcon(VestrumIcon());
     m_platform.SetMainWindow(m_frame.get());

@@ -231,7 +231,8 @@ POINT QtViewWidget::GetCursorPos() const {
 
 UINT QtViewWidget::TrackPopupMenu(const std::vector<MenuItem>& items, POINT screen) {
     QMenu menu(this);
-    for (const MenuItem& item : items) {
+    const std::vector<MenuItem> shown = m_decorateMenu ? m_decorateMenu(items) : items;
+    for (const MenuItem& item : shown) {
         if (item.IsSeparator()) {
             menu.addSeparator();
             continue;

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/qt_fonts.h"
 #include "platform/window.h"
@@ -23,6 +25,9 @@ class QtViewWidget : public QWidget, public IWindowHost {
 
     // The view the widget shows and the frame that translates its keys first.
     void SetTargets(CWnd* pView, CMainFrame* pFrame, std::function<void()> afterInput);
+    // What the context menu shows of its items (their keys beside their texts, say).
+    using MenuDecoration = std::function<std::vector<MenuItem>(const std::vector<MenuItem>&)>;
+    void SetMenuDecoration(MenuDecoration decorate) { m_decorateMenu = std::move(decorate); }
 
     // IWindowHost.
     RECT GetClientRect() const override;
@@ -80,6 +85,7 @@ class QtViewWidget : public QWidget, public IWindowHost {
     CWnd* m_pView = nullptr;
     CMainFrame* m_pFrame = nullptr;
     std::function<void()> m_afterInput;
+    MenuDecoration m_decorateMenu;
     QImage m_image;
     QScrollBar* m_vbar;
     QScrollBar* m_hbar;
