@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/string_list.h"
 #include "editor/quorvel_view.h"
 #include "platform/clipboard.h"
 #include "platform/constants.h"
 #include "platform/headless/headless_window.h"
-#include "platform/string_list.h"
 #include "sample_text.h"
 
 namespace {

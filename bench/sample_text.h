@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/string_list.h"
-#include "platform/types.h"
+#include "base/string_list.h"
+#include "base/types.h"
 
 // Lines of 40..120 bytes of Cyrillic letters 0xE0..0xFF with a space about every seventh byte.
 // The generator is a fixed linear congruential one, so that every run measures the same text.

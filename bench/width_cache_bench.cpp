@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "base/string_list.h"
 #include "editor/quorvel_view.h"
 #include "platform/headless/headless_window.h"
-#include "platform/string_list.h"
 #include "sample_text.h"
 
 namespace {

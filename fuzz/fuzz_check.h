@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/string_list.h"
+#include "base/string_list.h"
 
 // A broken property must stop the run as a crash, so that libFuzzer keeps the input that broke it.
 [[noreturn]] inline void FuzzFail(const char* what, const std::string& detail = "") {

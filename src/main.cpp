@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/qt_program.h"
+#include "qt_program.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

@@ -1,9 +1,11 @@
-# Fails when a Qt header is included outside the Qt backend, the entry point and the Qt tests.
+# Fails when a Qt header is included outside the Qt backend, the entry point with its wiring and
+# the Qt tests.
 file(GLOB_RECURSE sources RELATIVE "${ROOT}"
   "${ROOT}/src/*" "${ROOT}/tools/*" "${ROOT}/tests/*" "${ROOT}/bench/*")
 set(offenders "")
 foreach(path IN LISTS sources)
-  if(path MATCHES "^src/platform/qt/" OR path STREQUAL "src/main.cpp" OR path MATCHES "^tests/qt/")
+  if(path MATCHES "^src/platform/qt/" OR path STREQUAL "src/main.cpp"
+     OR path MATCHES "^src/qt_program\\.(h|cpp)$" OR path MATCHES "^tests/qt/")
     continue()
   endif()
   if(NOT path MATCHES "\\.(h|hpp|cpp|cc|cxx)$")
@@ -16,6 +18,6 @@ foreach(path IN LISTS sources)
 endforeach()
 if(offenders)
   list(JOIN offenders "\n" text)
-  message(FATAL_ERROR "Qt headers outside src/platform/qt and src/main.cpp:\n${text}")
+  message(FATAL_ERROR "Qt headers outside src/platform/qt, src/main.cpp and its wiring:\n${text}")
 endif()
-message(STATUS "no Qt header outside src/platform/qt and src/main.cpp")
+message(STATUS "no Qt header outside src/platform/qt, src/main.cpp and its wiring")

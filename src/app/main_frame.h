@@ -10,7 +10,7 @@
 
 class CQuorvelApp;
 
-class CMainFrame : public IViewFrame {
+class CMainFrame : public IViewFrame, public IFrameEvents {
   public:
     CMainFrame(IFrameHost& host, CQuorvelApp& app);
 
@@ -33,21 +33,21 @@ class CMainFrame : public IViewFrame {
     void OnUpdateToggleCyrillic(CCmdUI* pCmdUI);
     void OnUpdateToggleUnicode(CCmdUI* pCmdUI);
     // The close box, Alt+F4 and Exit.
-    virtual void OnClose();
+    void OnClose() override;
     virtual ~CMainFrame() = default;
 
     // Commands from the menu, the toolbar and the accelerators: routed to the view, then the
     // frame, then the application, and never run while their update handler disables them.
-    void OnCommand(UINT nId);
-    bool IsCommandEnabled(UINT nId);
+    void OnCommand(UINT nId) override;
+    bool IsCommandEnabled(UINT nId) override;
     // A toolbar button pressed: a check button changes its own check state first.
-    void OnToolbarButton(int nIndex);
+    void OnToolbarButton(int nIndex) override;
     // After every message: the toolbar buttons follow their update handlers.
     void OnIdle();
 
     // Keys reach the accelerators first; the others become the view's key messages.
-    void OnKeyDown(const KeyPress& key);
-    void OnKeyUp(UINT vk, bool alt);
+    void OnKeyDown(const KeyPress& key) override;
+    void OnKeyUp(UINT vk, bool alt) override;
 
     const CToolBar& ToolBar() const { return m_wndToolBar; }
     const CStatusBar& StatusBar() const { return m_wndStatusBar; }

@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "app/recovery.h"
-#include "platform/file.h"
+#include "base/file.h"
 
 bool CQuorvelApp::InitInstance(IFrameHost& frameHost, IWindowHost& viewHost,
                                const std::vector<std::string>& args) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/user_data.h"
+#include "base/user_data.h"
 
 namespace {
 constexpr const char* kMagic = "Vestrum recovery 1\n";

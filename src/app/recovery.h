@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/string_list.h"
+#include "base/string_list.h"
 
 struct RecoveredText {
     std::time_t savedAt = 0;

@@ -3,32 +3,10 @@
 
 #include <optional>
 
-#include "editor/quorvel_view.h"
-#include "editor/transliteration.h"
+#include "platform/constants.h"
 #include "resources/accelerators.h"
 #include "resources/dialogs.h"
 #include "resources/resource_ids.h"
-
-namespace {
-
-// The byte the view types in Cyrillic mode for a letter key pressed without Alt, by the view's
-// own rules: the chord's letter (a capital with Shift) under Ctrl, else the key's character,
-// then the transliteration. None for other keys and for a letter key that types nothing.
-std::optional<unsigned char> CyrillicLetterOf(const KeyPress& key) {
-    if (key.alt || key.vk < 'A' || key.vk > 'Z') return std::nullopt;
-    for (const WindowMessage& m : TranslateKeyDown(key)) {
-        if (m.message != WM_CHAR) continue;
-        auto ch = static_cast<UINT>(m.wParam);
-        bool notFound = false;
-        if (key.ctrl) DecodeCtrlChord(ch, key.shift, notFound);
-        if (notFound) return std::nullopt;
-        Transliterate(ch, true, key.ctrl);
-        return static_cast<unsigned char>(ch & 0xFF);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 bool CFindDlg::Create(IPlatform& platform, POINT topLeft) {
     m_window = platform.CreateDialogWindow(FindDialogTemplate(), *this, topLeft);
@@ -68,8 +46,8 @@ bool CFindDlg::OnEditKey(int nId, const KeyPress& key) {
     }
     // The other accelerators' keys (Ctrl+Z, Shift+Insert, ...) stay the edit's own, as does
     // everything in Latin mode: the edit box types, pastes and undoes as edit boxes do.
-    if (command || !m_pView->IsCyrillicModeOn()) return false;
-    const std::optional<unsigned char> letter = CyrillicLetterOf(key);
+    if (command) return false;
+    const std::optional<unsigned char> letter = m_pView->CyrillicLetterOf(key);
     if (!letter) return false;
     m_window->ReplaceSelection(IDC_FIND_TEXT, CString(1, static_cast<char>(*letter)));
     return true;

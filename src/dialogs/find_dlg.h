@@ -3,11 +3,10 @@
 
 #include <memory>
 
+#include "dialogs/dialog_owners.h"
 #include "platform/dialog_window.h"
 #include "platform/font.h"
 #include "platform/platform.h"
-
-class CQuorvelView;
 
 class CFindDlg : public IDialogEvents {
   public:
@@ -32,7 +31,7 @@ class CFindDlg : public IDialogEvents {
     void UpdateFindButton();
     void SetEditFont();
 
-    CQuorvelView* m_pView = nullptr;
+    IFindDialogOwner* m_pView = nullptr;
     CFont m_font;
 
   private:

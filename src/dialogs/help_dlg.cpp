@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "editor/quorvel_view.h"
-#include "platform/codepage.h"
+#include "base/codepage.h"
+#include "platform/constants.h"
 #include "resources/dialogs.h"
 
 namespace {

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dialog_owners.h"
 #include "platform/dc.h"
 #include "platform/dialog_window.h"
 #include "platform/font.h"
 #include "platform/platform.h"
-
-class CQuorvelView;
 
 // One entry of the key table: the letter and the key that types it ("^" for Ctrl with it).
 struct KeyTableEntry {
@@ -47,7 +46,7 @@ class CHelpDlg : public IDialogEvents {
     CFont m_fontKey;
     CFont m_fontLetter;
     CFont m_fontText;
-    CQuorvelView* m_pView = nullptr;
+    IHelpDialogOwner* m_pView = nullptr;
 
   private:
     std::unique_ptr<IDialogWindow> m_window;

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // The small letter of a Windows-1251 byte: A-Z and every capital of the code page (А-Я, Ё, and
 // the capitals of the other Cyrillic alphabets) become their small letters; other bytes stay.

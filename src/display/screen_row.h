@@ -1,7 +1,7 @@
 // ScreenRow: what one visible row showed when it was last painted.
 #pragma once
 
-#include "platform/types.h"
+#include "base/types.h"
 
 struct ScreenRow {
     CString m_strText;

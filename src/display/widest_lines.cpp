@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/parallel.h"
+#include "base/parallel.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "base/string_list.h"
 #include "platform/dc.h"
-#include "platform/string_list.h"
 
 struct MeasuredLine {
     POSITION pos;

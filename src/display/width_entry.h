@@ -1,7 +1,7 @@
 // WidthEntry: one line of the widest-line cache, known by its node handle, with its width.
 #pragma once
 
-#include "platform/string_list.h"
+#include "base/string_list.h"
 
 class WidthEntry : public CObject {
   public:

@@ -1,6 +1,6 @@
 // Writing the text to a file and reading a file's text, in the form the Unicode mode selects.
+#include "base/file.h"
 #include "editor/quorvel_view.h"
-#include "platform/file.h"
 #include "textfile/text_format.h"
 
 namespace {

@@ -1,8 +1,10 @@
 // Keyboard input: key-down navigation, the held-key flags, and the one character routine.
+#include <optional>
 #include <utility>
 
 #include "editor/quorvel_view.h"
 #include "editor/transliteration.h"
+#include "platform/keyboard.h"
 
 void CQuorvelView::OnKeyDown(UINT nChar, UINT, UINT) {
     switch (nChar) {
@@ -70,6 +72,22 @@ void CQuorvelView::OnKeyDown(UINT nChar, UINT, UINT) {
             break;
     }
     Default();
+}
+
+std::optional<unsigned char> CQuorvelView::CyrillicLetterOf(const KeyPress& key) const {
+    // A letter key pressed without Alt, read by the character routine's own rules: the chord's
+    // letter (a capital with Shift) under Ctrl, else the key's character, then transliterated.
+    if (!IsCyrillicModeOn() || key.alt || key.vk < 'A' || key.vk > 'Z') return std::nullopt;
+    for (const WindowMessage& m : TranslateKeyDown(key)) {
+        if (m.message != WM_CHAR) continue;
+        auto ch = static_cast<UINT>(m.wParam);
+        bool notFound = false;
+        if (key.ctrl) DecodeCtrlChord(ch, key.shift, notFound);
+        if (notFound) return std::nullopt;
+        Transliterate(ch, true, key.ctrl);
+        return static_cast<unsigned char>(ch & 0xFF);
+    }
+    return std::nullopt;
 }
 
 void CQuorvelView::OnKeyUp(UINT nChar, UINT, UINT) {

@@ -2,10 +2,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "base/string_list.h"
+#include "base/types.h"
+#include "dialogs/dialog_owners.h"
 #include "display/screen_row.h"
 #include "display/width_entry.h"
 #include "editor/undo_record.h"
@@ -15,8 +19,6 @@
 #include "platform/dc.h"
 #include "platform/font.h"
 #include "platform/menu.h"
-#include "platform/string_list.h"
-#include "platform/types.h"
 #include "platform/window.h"
 
 class CFindDlg;
@@ -37,7 +39,10 @@ enum ReadResult {
 };
 
 // The view's selection is also the desktop's selection (PRIMARY), which a middle click pastes.
-class CQuorvelView : public CWnd, private ISelectionSource {
+class CQuorvelView : public CWnd,
+                     public IFindDialogOwner,
+                     public IHelpDialogOwner,
+                     private ISelectionSource {
   public:
     CQuorvelView();
     ~CQuorvelView() override;
@@ -95,7 +100,7 @@ class CQuorvelView : public CWnd, private ISelectionSource {
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
     void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
-    void OnToggleCyrillic();
+    void OnToggleCyrillic() override;
     void OnToggleUnicode();
     void OnFileNew();
     void OnFileOpen();
@@ -115,15 +120,16 @@ class CQuorvelView : public CWnd, private ISelectionSource {
 
     // Find: the command, the search the dialog asks for, and what the dialog keeps.
     void OnEditFind();
-    void FindText(const CString& text);
-    void OnFindDlgClosed() { m_bFindOpen = false; }
-    bool FindBackward() const { return m_bFindBackward; }
-    void SetFindBackward(bool bBackward) { m_bFindBackward = bBackward; }
-    const CString& LastFindText() const { return m_strFind; }
+    void FindText(const CString& text) override;
+    void OnFindDlgClosed() override { m_bFindOpen = false; }
+    bool FindBackward() const override { return m_bFindBackward; }
+    void SetFindBackward(bool bBackward) override { m_bFindBackward = bBackward; }
+    const CString& LastFindText() const override { return m_strFind; }
+    std::optional<unsigned char> CyrillicLetterOf(const KeyPress& key) const override;
     // Help.
     void OnShowHelp();
     void OnUpdateShowHelp(CCmdUI* pCmdUI) { pCmdUI->Enable(true); }
-    void OnHelpDlgClosed() { m_bHelpOpen = false; }
+    void OnHelpDlgClosed() override { m_bHelpOpen = false; }
     // The open dialogs, or null.
     CFindDlg* FindDialog() const { return m_bFindOpen ? m_pFindDlg.get() : nullptr; }
     CHelpDlg* HelpDialog() const { return m_bHelpOpen ? m_pHelpDlg.get() : nullptr; }

@@ -1,7 +1,7 @@
 // Transliteration rules: control codes back to letters, and Latin letters to Cyrillic bytes.
 #pragma once
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // With Ctrl held a letter key sends the control code 1 … 26. When the low byte of ch, read as a
 // signed byte, is such a code, it becomes the small Latin letter 0x60 above it and notFound is

@@ -1,7 +1,7 @@
 // UndoRecord: one edit in the undo journal, described by a code, positions and a text payload.
 #pragma once
 
-#include "platform/types.h"
+#include "base/types.h"
 
 class UndoRecord : public CObject {
   public:

@@ -1,7 +1,7 @@
 // Word rules: the stops of the Ctrl+arrow jumps and the word characters of the double-click.
 #pragma once
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // Column k of a line is a stop of the keyboard word jumps when the byte before it is one of
 // space, period or comma and the byte at k is not that same byte. So a run of one delimiter is

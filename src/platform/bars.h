@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 constexpr UINT TBBS_BUTTON = 0x00;
 constexpr UINT TBBS_SEPARATOR = 0x01;

@@ -1,7 +1,7 @@
 // The mapping of the two clipboard formats onto a Unicode desktop clipboard.
 #include "platform/clipboard.h"
 
-#include "platform/codepage.h"
+#include "base/codepage.h"
 
 namespace {
 template <typename Text>

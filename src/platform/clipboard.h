@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 constexpr UINT CF_TEXT = 1;
 constexpr UINT CF_UNICODETEXT = 13;

@@ -1,7 +1,7 @@
 // CCmdUI: what a command's update handler decides: enabled or not, and a check mark.
 #pragma once
 
-#include "platform/types.h"
+#include "base/types.h"
 
 struct CCmdUI {
     explicit CCmdUI(UINT nId) : m_nID(nId) {}

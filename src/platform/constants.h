@@ -1,7 +1,7 @@
 // Numeric constants of the platform with their documented values: messages, keys, cursors, boxes.
 #pragma once
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // Window messages.
 constexpr UINT WM_CREATE = 0x0001;

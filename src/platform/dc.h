@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/types.h"
 #include "platform/font.h"
-#include "platform/types.h"
 
 // A font's advance of every byte, and the width of n bytes by it: what every backend measures with.
 using AdvanceTable = std::array<int, 256>;

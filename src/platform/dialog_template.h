@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // Control styles, with the platform's values.
 constexpr UINT ES_MULTILINE = 0x0004;

@@ -3,11 +3,11 @@
 
 #include <memory>
 
+#include "base/types.h"
 #include "platform/dc.h"
 #include "platform/dialog_template.h"
 #include "platform/font.h"
 #include "platform/keyboard.h"
-#include "platform/types.h"
 
 // Notification codes of the controls.
 constexpr UINT BN_CLICKED = 0;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 constexpr UINT OFN_HIDEREADONLY = 0x04;
 constexpr UINT OFN_OVERWRITEPROMPT = 0x02;

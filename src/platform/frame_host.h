@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/types.h"
 #include "platform/bars.h"
+#include "platform/keyboard.h"
 #include "platform/menu.h"
 #include "platform/platform.h"
-#include "platform/types.h"
 
 constexpr UINT SW_HIDE = 0;
 constexpr UINT SW_SHOWNORMAL = 1;
@@ -21,6 +22,26 @@ struct WINDOWPLACEMENT {
     // The restored rectangle of the frame, title bar and border included, also while maximized
     // or minimized.
     RECT rcNormalPosition;
+};
+
+// What the frame's window reports to the program: commands from its menus, its buttons, the keys
+// of the window, and its close box.
+class IFrameEvents {
+  public:
+    IFrameEvents() = default;
+    IFrameEvents(const IFrameEvents&) = delete;
+    IFrameEvents& operator=(const IFrameEvents&) = delete;
+    virtual ~IFrameEvents() = default;
+
+    virtual void OnCommand(UINT nId) = 0;
+    // Whether a menu item's command may run now.
+    virtual bool IsCommandEnabled(UINT nId) = 0;
+    virtual void OnToolbarButton(int nIndex) = 0;
+    // Keys of the view's window reach the frame first, which translates its accelerators.
+    virtual void OnKeyDown(const KeyPress& key) = 0;
+    virtual void OnKeyUp(UINT vk, bool alt) = 0;
+    // The close box and Alt+F4.
+    virtual void OnClose() = 0;
 };
 
 class IFrameHost {

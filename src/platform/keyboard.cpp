@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/codepage.h"
+#include "base/codepage.h"
 #include "platform/constants.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 constexpr UINT MF_BYCOMMAND = 0x0000;
 constexpr UINT MF_ENABLED = 0x0000;

@@ -3,12 +3,12 @@
 
 #include <memory>
 
+#include "base/types.h"
 #include "platform/clipboard.h"
 #include "platform/dialog_template.h"
 #include "platform/dialog_window.h"
 #include "platform/file_dialog.h"
 #include "platform/profile.h"
-#include "platform/types.h"
 
 class IPlatform {
   public:

@@ -3,10 +3,10 @@
 
 #include <memory>
 
+#include "base/types.h"
 #include "platform/dc.h"
 #include "platform/menu.h"
 #include "platform/platform.h"
-#include "platform/types.h"
 
 // Scroll bars of a window.
 constexpr int SB_HORZ = 0;

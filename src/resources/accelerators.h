@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/types.h"
 #include "platform/keyboard.h"
-#include "platform/types.h"
 
 struct Accelerator {
     UINT vk;

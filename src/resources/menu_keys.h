@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/types.h"
 #include "platform/menu.h"
-#include "platform/types.h"
 #include "resources/accelerators.h"
 
 // One accelerator's keys: the modifiers, then the key ("Ctrl+Ins", "Alt+Backspace", "F1").

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/types.h"
 #include "platform/menu.h"
-#include "platform/types.h"
 
 // The menu bar 128: a popup per entry.
 const std::vector<MenuItem>& MainMenu();

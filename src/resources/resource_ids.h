@@ -1,7 +1,7 @@
 // Resource and command ids of the program's own resources.
 #pragma once
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // Resource 128: the main menu, the accelerators, the toolbar and its image strip, the icon and
 // the document template string.

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // The string of an id; empty when the table has none.
 const std::string& LoadResourceString(UINT nId);

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 constexpr int kToolbarButtonSize = 20;
 constexpr std::array<UINT, 17> kToolbarEntries = {

@@ -13,8 +13,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/codepage.h"
-#include "platform/parallel.h"
+#include "base/codepage.h"
+#include "base/parallel.h"
 
 namespace {
 

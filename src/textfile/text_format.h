@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/byte_buffer.h"
-#include "platform/string_list.h"
-#include "platform/types.h"
+#include "base/byte_buffer.h"
+#include "base/string_list.h"
+#include "base/types.h"
 
 // Empties lines and fills it with the lines of text: CR, LF, or any pair of them (CR LF, LF CR,
 // CR CR, LF LF) is one line break; a Tab becomes four spaces; every other byte below 0x20 is
@@ -64,7 +64,7 @@ class UnicodeFileDecoder {
     bool Convert(bool bMore);
 
     std::vector<char> m_staging;
-    size_t m_nStaged = 0;  // bytes in m_staging not yet converted
+    size_t m_nStaged = 0;     // bytes in m_staging not yet converted
     bool m_bStarted = false;  // whether the first two bytes were seen (and a mark skipped)
     ByteBuffer m_text;
     bool m_bDefaultUsed = false;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/codepage.h"
 #include "dialogs/help_dlg.h"
-#include "platform/codepage.h"
 
 namespace {
 

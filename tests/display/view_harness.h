@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/types.h"
 #include "editor/quorvel_view.h"
 #include "platform/constants.h"
 #include "platform/headless/headless_window.h"
-#include "platform/types.h"
 
 namespace display_test {
 

@@ -20,12 +20,12 @@
 #include <thread>
 #include <vector>
 
+#include "base/string_list.h"
+#include "base/types.h"
 #include "editor/quorvel_view.h"
 #include "platform/clipboard.h"
 #include "platform/constants.h"
 #include "platform/headless/headless_window.h"
-#include "platform/string_list.h"
-#include "platform/types.h"
 #include "textfile/text_format.h"
 
 namespace {

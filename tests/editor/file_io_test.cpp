@@ -21,11 +21,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/string_list.h"
+#include "base/types.h"
 #include "editor/quorvel_view.h"
 #include "platform/constants.h"
 #include "platform/headless/headless_window.h"
-#include "platform/string_list.h"
-#include "platform/types.h"
 #include "textfile/text_format.h"
 
 using namespace std::string_literals;

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "base/types.h"
 #include "editor/quorvel_view.h"
 #include "platform/clipboard.h"
 #include "platform/cmd_ui.h"
 #include "platform/constants.h"
 #include "platform/headless/headless_window.h"
-#include "platform/types.h"
 
 namespace {
 

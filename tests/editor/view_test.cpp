@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/types.h"
 #include "editor/quorvel_view.h"
 #include "platform/constants.h"
 #include "platform/headless/headless_window.h"
-#include "platform/types.h"
 
 namespace {
 

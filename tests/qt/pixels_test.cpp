@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/codepage.h"
+#include "base/codepage.h"
 #include "platform/font.h"
 #include "program_fixture.h"
 #include "suites.h"

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QtTest>
 
-#include "platform/codepage.h"
+#include "base/codepage.h"
 
 QString SettingsPath() {
     return qEnvironmentVariable("XDG_CONFIG_HOME") +

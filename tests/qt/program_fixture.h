@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/qt/qt_program.h"
+#include "qt_program.h"
 
 // Empties the settings (the INI file under XDG_CONFIG_HOME) and the clipboard.
 void ResetDesktop();

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/byte_buffer.h"
-#include "platform/codepage.h"
+#include "base/byte_buffer.h"
+#include "base/codepage.h"
+#include "base/string_list.h"
 #include "platform/dc.h"
-#include "platform/string_list.h"
 #include "textfile/text_format.h"
 
 using namespace std::string_literals;

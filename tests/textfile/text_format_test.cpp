@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/string_list.h"
+#include "base/string_list.h"
 
 using namespace std::string_literals;
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/codepage.h"
+#include "base/codepage.h"
 
 void AppendUtf8(std::string& out, char32_t ch) {
     if (ch < 0x80) {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "platform/termination.h"
+#include "base/termination.h"
 #include "scenario.h"
 
 int main(int argc, char** argv) {

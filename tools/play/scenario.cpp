@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/codepage.h"
+#include "base/termination.h"
 #include "json_writer.h"
-#include "platform/codepage.h"
 #include "platform/constants.h"
-#include "platform/termination.h"
 #include "play_session.h"
 #include "resources/resource_ids.h"
 #include "us_keyboard.h"

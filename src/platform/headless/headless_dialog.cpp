@@ -1,7 +1,7 @@
 // Headless dialogs: the controls' state, and the notifications a user's actions raise.
 #include "platform/headless/headless_dialog.h"
 
-#include "platform/codepage.h"
+#include "base/codepage.h"
 #include "platform/constants.h"
 
 HeadlessDialogWindow::HeadlessDialogWindow(const DialogTemplate& dialog, IDialogEvents& events,

@@ -10,7 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "platform/codepage.h"
+#include "base/codepage.h"
 #include "platform/constants.h"
 #include "platform/qt/qt_dc.h"
 #include "platform/qt/qt_keyboard.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/codepage.h"
+#include "base/codepage.h"
 
 namespace {
 

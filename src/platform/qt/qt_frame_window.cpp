@@ -9,9 +9,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "app/main_frame.h"
+#include "platform/constants.h"
+#include "platform/frame_host.h"
 #include "platform/qt/qt_platform.h"
-#include "resources/art/toolbar_strip.xpm"
 
 namespace {
 constexpr int kButtonSize = 20;
@@ -22,8 +22,8 @@ constexpr int kFramePolls = 500;
 }  // namespace
 
 QtFrameWindow::QtFrameWindow(QtPlatform& platform, const std::vector<MenuItem>& menu,
-                             const std::vector<std::string>& tooltips)
-    : m_platform(platform), m_tooltips(tooltips) {
+                             const std::vector<std::string>& tooltips, const QPixmap& toolbarStrip)
+    : m_platform(platform), m_tooltips(tooltips), m_strip(toolbarStrip) {
     for (const MenuItem& popup : menu) {
         QMenu* sub = menuBar()->addMenu(QString::fromStdString(popup.text));
         BuildMenu(sub, popup.popup);
@@ -46,7 +46,7 @@ QtFrameWindow::QtFrameWindow(QtPlatform& platform, const std::vector<MenuItem>& 
     });
 }
 
-void QtFrameWindow::SetTargets(CMainFrame* pFrame, std::function<void()> afterInput) {
+void QtFrameWindow::SetTargets(IFrameEvents* pFrame, std::function<void()> afterInput) {
     m_pFrame = pFrame;
     m_afterInput = std::move(afterInput);
 }
@@ -183,7 +183,6 @@ QToolButton* QtFrameWindow::ToolButton(int nIndex) const {
 }
 
 void QtFrameWindow::BarsChanged(const CToolBar& toolBar, const CStatusBar& statusBar) {
-    static const QPixmap strip(toolbar_strip_xpm);
     if (m_buttons.empty() && toolBar.GetCount() > 0) {
         for (int i = 0; i < toolBar.GetCount(); ++i) {
             const CToolBar::Button& b = toolBar.GetButton(i);
@@ -212,9 +211,9 @@ void QtFrameWindow::BarsChanged(const CToolBar& toolBar, const CStatusBar& statu
         if (!button) continue;
         const CToolBar::Button& b = toolBar.GetButton(i);
         const bool hasImage = b.iImage >= 0 && b.iImage < kStripImages;
-        button->setIcon(hasImage
-                            ? QIcon(strip.copy(b.iImage * kButtonSize, 0, kButtonSize, kButtonSize))
-                            : QIcon());
+        button->setIcon(
+            hasImage ? QIcon(m_strip.copy(b.iImage * kButtonSize, 0, kButtonSize, kButtonSize))
+                     : QIcon());
         button->setCheckable(b.nStyle == TBBS_CHECKBOX);
         button->setChecked(b.bChecked);
         button->setEnabled(b.bEnabled);

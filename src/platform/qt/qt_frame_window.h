@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -13,17 +14,17 @@
 
 #include "platform/frame_host.h"
 
-class CMainFrame;
 class CQuorvelApp;
 class QtPlatform;
 
 class QtFrameWindow : public QMainWindow, public IFrameHost {
   public:
+    // The toolbar's pictures are the strip's 20 x 20 images, by index.
     QtFrameWindow(QtPlatform& platform, const std::vector<MenuItem>& menu,
-                  const std::vector<std::string>& tooltips);
+                  const std::vector<std::string>& tooltips, const QPixmap& toolbarStrip);
 
     // The frame whose commands the menus, buttons and close box reach.
-    void SetTargets(CMainFrame* pFrame, std::function<void()> afterInput);
+    void SetTargets(IFrameEvents* pFrame, std::function<void()> afterInput);
 
     // IFrameHost.
     IPlatform& Platform() override;
@@ -55,7 +56,8 @@ class QtFrameWindow : public QMainWindow, public IFrameHost {
 
     QtPlatform& m_platform;
     std::vector<std::string> m_tooltips;  // by toolbar index
-    CMainFrame* m_pFrame = nullptr;
+    QPixmap m_strip;
+    IFrameEvents* m_pFrame = nullptr;
     std::function<void()> m_afterInput;
     QToolBar* m_toolBar = nullptr;
     std::vector<QToolButton*> m_buttons;  // by toolbar index; null for separators

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "app/main_frame.h"
+#include "platform/constants.h"
 #include "platform/qt/qt_dc.h"
 #include "platform/qt/qt_keyboard.h"
 #include "platform/qt/qt_platform.h"
@@ -52,7 +52,7 @@ QtViewWidget::QtViewWidget(QtPlatform& platform, QWidget* parent)
 
 QtViewWidget::~QtViewWidget() = default;
 
-void QtViewWidget::SetTargets(CWnd* pView, CMainFrame* pFrame, std::function<void()> afterInput) {
+void QtViewWidget::SetTargets(CWnd* pView, IFrameEvents* pFrame, std::function<void()> afterInput) {
     m_pView = pView;
     m_pFrame = pFrame;
     m_afterInput = std::move(afterInput);

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/frame_host.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/window.h"
 #include "platform/window_host.h"
 
-class CMainFrame;
 class QtPlatform;
 
 class QtViewWidget : public QWidget, public IWindowHost {
@@ -24,7 +24,7 @@ class QtViewWidget : public QWidget, public IWindowHost {
     ~QtViewWidget() override;
 
     // The view the widget shows and the frame that translates its keys first.
-    void SetTargets(CWnd* pView, CMainFrame* pFrame, std::function<void()> afterInput);
+    void SetTargets(CWnd* pView, IFrameEvents* pFrame, std::function<void()> afterInput);
     // What the context menu shows of its items (their keys beside their texts, say).
     using MenuDecoration = std::function<std::vector<MenuItem>(const std::vector<MenuItem>&)>;
     void SetMenuDecoration(MenuDecoration decorate) { m_decorateMenu = std::move(decorate); }
@@ -83,7 +83,7 @@ class QtViewWidget : public QWidget, public IWindowHost {
 
     QtPlatform& m_platform;
     CWnd* m_pView = nullptr;
-    CMainFrame* m_pFrame = nullptr;
+    IFrameEvents* m_pFrame = nullptr;
     std::function<void()> m_afterInput;
     MenuDecoration m_decorateMenu;
     QImage m_image;

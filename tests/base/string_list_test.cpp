@@ -1,5 +1,5 @@
 // CStringList: stable node handles, and the index walk from the nearest known node against a model.
-#include "platform/string_list.h"
+#include "base/string_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // ByteBuffer: growth and shrinking by realloc, so that a big block moves its pages, not its bytes.
-#include "platform/byte_buffer.h"
+#include "base/byte_buffer.h"
 
 #include <cstring>
 

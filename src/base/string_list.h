@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/byte_buffer.h"
-#include "platform/types.h"
+#include "base/byte_buffer.h"
+#include "base/types.h"
 
 class CStringList;
 

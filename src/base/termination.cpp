@@ -1,5 +1,5 @@
 // The signal handler writes one byte to a pipe: the only thing a handler may safely do here.
-#include "platform/termination.h"
+#include "base/termination.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,5 +1,5 @@
 // The data folder by the XDG rule.
-#include "platform/user_data.h"
+#include "base/user_data.h"
 
 #include <sys/stat.h>
 

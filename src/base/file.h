@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/byte_buffer.h"
+#include "base/byte_buffer.h"
 
 // Why a file operation failed.
 enum class FileError {

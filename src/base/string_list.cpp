@@ -1,5 +1,5 @@
 // CStringList: node blocks, line bytes, insertion, removal, and the nearest-node index walk.
-#include "platform/string_list.h"
+#include "base/string_list.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The Windows-1251 code page: known characters, the round trip of every byte, missing characters.
-#include "platform/codepage.h"
+#include "base/codepage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Parts of a big text run side by side on the machine's cores.
-#include "platform/parallel.h"
+#include "base/parallel.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,5 +1,5 @@
 // Assembling the program on Qt, as the entry point and the Qt tests both do it.
-#include "platform/qt/qt_program.h"
+#include "qt_program.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -11,7 +11,8 @@
 
 #include <cstdio>
 
-#include "platform/termination.h"
+#include "base/termination.h"
+#include "resources/art/toolbar_strip.xpm"
 #include "resources/art/vestrum_icon.xpm"
 #include "resources/art/vestrum_icon_16.xpm"
 #include "resources/art/vestrum_icon_32.xpm"
@@ -38,8 +39,8 @@ QIcon VestrumIcon() {
 }
 
 QtProgram::QtProgram()
-    : m_frame(
-          std::make_unique<QtFrameWindow>(m_platform, MenuWithKeys(MainMenu()), ToolbarTooltips())),
+    : m_frame(std::make_unique<QtFrameWindow>(m_platform, MenuWithKeys(MainMenu()),
+                                              ToolbarTooltips(), QPixmap(toolbar_strip_xpm))),
       m_view(new QtViewWidget(m_platform, m_frame.get())) {
     // The menus show each command's keys from the accelerator table, right-aligned after a tab.
     m_view->SetMenuDecoration(

@@ -1,5 +1,5 @@
 // POSIX file access: refusing what is not a regular file, full reads, atomic replacement.
-#include "platform/file.h"
+#include "base/file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/parallel.h"
+#include "base/parallel.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Windows-1251 table: bytes 0x00-0x7F are ASCII, 0xC0-0xFF are А-я, the rest is listed here.
-#include "platform/codepage.h"
+#include "base/codepage.h"
 
 #include <algorithm>
 #include <array>
