@@ -11,7 +11,7 @@
 
 namespace {
 
-// The documented reading of a stored number: an optional sign and decimal digits, nothing else;
+// The reading of a stored number: an optional sign and decimal digits, nothing else;
 // a value beyond 64 bits is not a number, a smaller one keeps its low 32 bits.
 bool ExpectedNumber(const std::string& text, int* pValue) {
     size_t i = 0;
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string value = input.ConsumeRandomLengthString(256);
     const std::string other = input.ConsumeRemainingBytesAsString();
 
-    // A number written as text reads back; any other text follows the documented reading.
+    // A number written as text reads back; any other text follows that reading.
     FuzzCheck(ParseProfileInt(std::to_string(nNumber), nDefault) == nNumber,
               "a number written as text reads back", [&] { return std::to_string(nNumber); });
     int expected = nDefault;

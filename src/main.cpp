@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "base/names.h"
 #include "qt_program.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName("Vestrum");
+    QApplication::setApplicationName(kProgramName);
     QApplication::setWindowIcon(VestrumIcon());
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

@@ -60,7 +60,7 @@ class CMainFrame : public IViewFrame, public IFrameEvents {
     bool OnFrameUpdate(UINT nId, CCmdUI* pCmdUI);
     void BarsChanged() { m_host.BarsChanged(m_wndToolBar, m_wndStatusBar); }
 
-    // The frame's state, in its documented order.
+    // The frame's state: the two modes and whether their buttons must follow, and its bars.
     bool m_bUniFlagChanged = false;
     bool m_bCyrFlagChanged = false;
     bool m_bCyrFlag = false;

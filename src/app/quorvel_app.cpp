@@ -8,6 +8,7 @@
 
 #include "app/recovery.h"
 #include "base/file.h"
+#include "base/names.h"
 
 bool CQuorvelApp::InitInstance(IFrameHost& frameHost, IWindowHost& viewHost,
                                const std::vector<std::string>& args) {
@@ -81,7 +82,7 @@ bool CQuorvelApp::OfferRecovery() {
     const bool read = file.ReadAll(bytes) == FileError::None;
     auto text = read ? DecodeRecovery(std::string(bytes.data(), bytes.size())) : std::nullopt;
     bool restored = false;
-    if (text && m_pView->MessageBox(RecoveryQuestion(text->savedAt), "Vestrum",
+    if (text && m_pView->MessageBox(RecoveryQuestion(text->savedAt), kProgramName,
                                     MB_YESNO | MB_ICONQUESTION) == IDYES) {
         m_pView->RestoreRecoveredText(text->lines, text->path);
         restored = true;

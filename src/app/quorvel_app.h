@@ -41,9 +41,6 @@ class CQuorvelApp {
     CMainFrame* Frame() { return m_pFrame.get(); }
     CQuorvelView* View() { return m_pView.get(); }
 
-    // The registry location of the settings: the key, then the application's title.
-    static constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
-
   private:
     // Offers the text a signal left behind; true when the user took it back.
     bool OfferRecovery();

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "base/names.h"
+
 namespace {
 bool MakeFolders(const std::string& path) {
     for (size_t at = 1; at <= path.size(); ++at) {
@@ -28,6 +30,6 @@ std::string UserDataFolder() {
     } else {
         return std::string();
     }
-    const std::string folder = base + "/Vestrum";
+    const std::string folder = base + "/" + kProgramName;
     return MakeFolders(folder) ? folder : std::string();
 }

@@ -1,4 +1,5 @@
 // File commands: New, Open, Save, Save As, Exit, the save question and the closing of the view.
+#include "base/names.h"
 #include "editor/quorvel_view.h"
 #include "platform/file_dialog.h"
 #include "textfile/text_format.h"
@@ -26,8 +27,9 @@ void CQuorvelView::WriteSaveDir(const std::string& dir) {
 
 bool CQuorvelView::AskSaveChanges(bool bCanCancel) {
     if (!m_bModified) return true;
-    const int answer = MessageBox("Do you want to save changes in the current text ?\n", "Vestrum",
-                                  (bCanCancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONEXCLAMATION);
+    const int answer =
+        MessageBox("Do you want to save changes in the current text ?\n", kProgramName,
+                   (bCanCancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONEXCLAMATION);
     if (answer == IDCANCEL) return false;
     if (answer == IDNO) return true;
     // Yes: the text may go only once it is saved; a cancelled or failed save keeps it.

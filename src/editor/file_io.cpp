@@ -1,5 +1,6 @@
 // Writing the text to a file and reading a file's text, in the form the Unicode mode selects.
 #include "base/file.h"
+#include "base/names.h"
 #include "editor/quorvel_view.h"
 #include "textfile/text_format.h"
 
@@ -69,7 +70,7 @@ ReadResult CQuorvelView::ReadTextFile(const std::string& path, ByteBuffer& text)
         return ReadFailed;
     }
     if (bDefaultUsed && MessageBox("This file is probably not Unicode file type.\nContinue ?",
-                                   "Vestrum", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                                   kProgramName, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return ReadDeclined;
     }
     text = std::move(bytes);

@@ -1,4 +1,5 @@
 // The view's side of the modes, the status bar and the caption, which the main frame shows.
+#include "base/names.h"
 #include "editor/quorvel_view.h"
 
 void CQuorvelView::OnToggleCyrillic() {
@@ -25,5 +26,5 @@ void CQuorvelView::UpdateStatusBar() {
 
 void CQuorvelView::UpdateTitle() {
     const std::string name = m_strPath.empty() ? std::string("Untitled") : m_strPath;
-    if (m_pFrame) m_pFrame->SetTitle(name + " - Vestrum");
+    if (m_pFrame) m_pFrame->SetTitle(name + " - " + kProgramName);
 }

@@ -289,7 +289,7 @@ class CQuorvelView : public CWnd,
     void TakeReadText(ReadResult result, ByteBuffer text, const std::string& path);
     static void EnableMenuCommand(std::vector<MenuItem>& menu, UINT nId, bool bEnable);
 
-    // The state record, in its documented order.
+    // The state record: every piece of editing state the view owns.
     std::unique_ptr<CFindDlg> m_pFindDlg;  // the Find dialog; its window exists while open
     bool m_bFindOpen = false;
     std::unique_ptr<CHelpDlg> m_pHelpDlg;  // the Help dialog; its window exists while open

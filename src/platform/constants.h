@@ -1,6 +1,8 @@
-// Numeric constants of the platform with their documented values: messages, keys, cursors, boxes.
+// Numeric constants of the platform: messages, keys, cursors, boxes, commands, with the values
+// the platform gives them, which the command table and the tests rely on.
 #pragma once
 
+#include "base/names.h"
 #include "base/types.h"
 
 // Window messages.
@@ -120,6 +122,3 @@ constexpr UINT ID_APP_EXIT = 57665;
 constexpr UINT ID_NEXT_PANE = 57680;
 constexpr UINT ID_PREV_PANE = 57681;
 constexpr UINT ID_VIEW_TOOLBAR = 59392;
-
-// The application's title: the caption of its message boxes and the name of its settings.
-constexpr const char* kApplicationTitle = "Quorvel";

@@ -45,7 +45,8 @@ inline LOGFONT CyrillicFont(const std::string& face, int nHeight, int nWeight) {
     lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = PROOF_QUALITY;
-    // The family bits say roman although the faces are sans-serif ones; kept as documented.
+    // The family bits say roman although the faces are sans-serif ones: faces are found by name,
+    // so the bits change nothing here, and they stay what the program has always asked for.
     lf.lfPitchAndFamily = FF_ROMAN | VARIABLE_PITCH;
     lf.lfFaceName = face;
     return lf;

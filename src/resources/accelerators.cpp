@@ -1,4 +1,5 @@
-// The accelerator table in its documented order; every entry is a virtual-key entry.
+// The accelerator table; the first entry that matches a key wins, so the order counts. Every entry
+// is a virtual-key entry.
 #include "resources/accelerators.h"
 
 #include "platform/constants.h"

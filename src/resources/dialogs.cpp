@@ -14,7 +14,7 @@ const DialogTemplate& AboutBoxTemplate() {
         8,
         {
             {DialogControl::Kind::Icon, -1, "128", 7, 12, 21, 20},
-            {DialogControl::Kind::Static, -1, "Vestrum", 45, 11, 119, 8},
+            {DialogControl::Kind::Static, -1, kProgramName, 45, 11, 119, 8},
             {DialogControl::Kind::DefPushButton, IDOK, "OK", 178, 7, 50, 14},
         },
     };

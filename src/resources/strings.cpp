@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "base/names.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 const std::map<UINT, std::string>& Table() {
     static const std::map<UINT, std::string> table = {
         {IDR_MAINFRAME, "Quorvel\n\nQuorve\n\n\nQuorvel.Document\nQuorve Document"},
-        {AFX_IDS_APP_TITLE, "Quorvel"},
+        {AFX_IDS_APP_TITLE, kApplicationTitle},
         {AFX_IDS_IDLEMESSAGE, "Ready"},
         {57600, "Create a new document\nNew"},
         {57601, "Open an existing document\nOpen"},

@@ -83,7 +83,7 @@ TEST(MenuKeys, MainMenuShowsTheKeysAndKeepsIdsStatesAndTheResource) {
         }
     }
     EXPECT_FALSE(decorated[1].popup[5].bEnabled);
-    // The resource itself keeps its documented texts.
+    // The resource itself keeps its own texts: only the Qt menus show the keys.
     EXPECT_EQ(MainMenu()[1].popup[4].text, "C&opy");
     EXPECT_EQ(MainMenu()[1].popup[0].text, "&Undo\tCtrl+Z");
 }

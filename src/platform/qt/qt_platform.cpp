@@ -171,8 +171,7 @@ ClipboardContents QtClipboard::GetSelectionContents() const {
 
 QtProfile::QtProfile()
     : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                             "Local AppWizard-Generated Applications", "Quorvel")) {
-}
+                                             kSettingsOrganization, kApplicationTitle)) {}
 
 int QtProfile::GetProfileInt(const std::string& section, const std::string& key,
                              int nDefault) const {
