@@ -179,8 +179,8 @@ class CQuorvelView : public CWnd,
     std::vector<std::pair<POSITION, int>> WidthCacheEntries() const;
 
   private:
-    // What a refresh repaints: the rows that changed when the window scrolled or the selection
-    // changed, or also the rows whose text changed.
+    // When a refresh paints: Changed only when the window scrolled or the selection changed (a
+    // caret move), All always (an edit); either way only rows that differ from the row cache.
     enum class RepaintScope { Changed, All };
     // What a refresh does with the selection: nothing; follow the caret as Shift says; extend
     // it to the caret (a drag); collapse it at the caret (an edit, even with Shift held).
