@@ -19,7 +19,7 @@ void CQuorvelView::MoveCaretHorz(int d) {
             m_nCol = 0;
         }
     }
-    RefreshView(false, true);
+    RefreshView(RepaintScope::Changed, SelectionRule::Follow);
 }
 
 bool CQuorvelView::MoveCaretLines(int d) {
@@ -42,7 +42,7 @@ void CQuorvelView::MoveCaretToFirstLine() {
     m_nLine = 2;
     MoveCaretLines(-1);
     LoadLine(m_nLine);
-    RefreshView(false, true);
+    RefreshView(RepaintScope::Changed, SelectionRule::Follow);
 }
 
 // Ctrl+PgDn: likewise to the last line, also for a text of a single line.
@@ -50,7 +50,7 @@ void CQuorvelView::MoveCaretToLastLine() {
     m_nLine = m_lines.GetCount() - 1;
     MoveCaretLines(+1);
     LoadLine(m_nLine);
-    RefreshView(false, true);
+    RefreshView(RepaintScope::Changed, SelectionRule::Follow);
 }
 
 void CQuorvelView::WordLeft() {
@@ -65,7 +65,7 @@ void CQuorvelView::WordLeft() {
         }
         if (IsWordStop(m_curLine, m_nCol)) break;
     }
-    RefreshView(false, true);
+    RefreshView(RepaintScope::Changed, SelectionRule::Follow);
 }
 
 void CQuorvelView::WordRight() {
@@ -81,5 +81,5 @@ void CQuorvelView::WordRight() {
         }
         if (IsWordStop(m_curLine, m_nCol)) break;
     }
-    RefreshView(false, true);
+    RefreshView(RepaintScope::Changed, SelectionRule::Follow);
 }

@@ -5,16 +5,16 @@
 #include "editor/quorvel_view.h"
 #include "textfile/text_format.h"
 
-void CQuorvelView::InsertText(const CString& text, bool bRecordUndo, bool bSelect,
-                              bool bCaretAtStart) {
+void CQuorvelView::InsertText(const CString& text, UndoRecording recording,
+                              InsertSelection selection) {
     CStringList pieces;
     SplitTextToLines(text, pieces);
-    InsertPieces(pieces, text, bRecordUndo, bSelect, bCaretAtStart);
+    InsertPieces(pieces, text, recording, selection);
 }
 
-void CQuorvelView::InsertPieces(const CStringList& pieces, const CString& text, bool bRecordUndo,
-                                bool bSelect, bool bCaretAtStart) {
-    const bool bReplaced = DeleteSelection(bRecordUndo);
+void CQuorvelView::InsertPieces(const CStringList& pieces, const CString& text,
+                                UndoRecording recording, InsertSelection selection) {
+    const bool bReplaced = DeleteSelection(recording);
     LoadLine(m_nLine);
     const TextPos start{m_nCol, m_nLine};
     const CString tail = m_curLine.substr(static_cast<size_t>(m_nCol));
@@ -41,12 +41,13 @@ void CQuorvelView::InsertPieces(const CStringList& pieces, const CString& text, 
     m_nCol = end.nCol;
     m_nLine = end.nLine;
     LoadLine(m_nLine);
+    const bool bSelect = selection != InsertSelection::None;
     if (bSelect) {
         m_selStart = start;
         m_selEnd = end;
         m_bHasSel = true;
-        m_bCaretAtStart = bCaretAtStart;
-        if (bCaretAtStart) {
+        m_bCaretAtStart = selection == InsertSelection::CaretAtStart;
+        if (m_bCaretAtStart) {
             m_nCol = start.nCol;
             m_nLine = start.nLine;
             LoadLine(m_nLine);
@@ -56,13 +57,11 @@ void CQuorvelView::InsertPieces(const CStringList& pieces, const CString& text, 
         m_bHasSel = false;
         m_bCaretAtStart = true;
     }
-    if (bRecordUndo) {
+    if (recording == UndoRecording::Record) {
         RecordInsertedText(text, start.nCol, start.nLine, end.nCol, end.nLine, bReplaced);
     }
     // A selected insertion stays selected through the refresh; an unselected one leaves none.
-    const bool bShift = std::exchange(m_bShift, bSelect);
-    RefreshView(true, true);
-    m_bShift = bShift;
+    RefreshView(RepaintScope::All, bSelect ? SelectionRule::Extend : SelectionRule::Collapse);
 }
 
 CString CQuorvelView::CopySelectionToBuffer() {
@@ -116,8 +115,8 @@ void CQuorvelView::OnEditCopy() {
 
 void CQuorvelView::OnEditCut() {
     OnEditCopy();
-    DeleteSelection(true);
-    RefreshView(true, true);
+    DeleteSelection(UndoRecording::Record);
+    RefreshView(RepaintScope::All, SelectionRule::Follow);
 }
 
 CString CQuorvelView::TextToPaste(const CClipboard& clipboard) const {
@@ -134,7 +133,7 @@ void CQuorvelView::OnEditPaste() {
     ShowCursorNow(IDC_WAIT);
     const CString text = TextToPaste(Clipboard());
     m_bExtentChanged = true;
-    InsertText(text, true, false, false);
+    InsertText(text, UndoRecording::Record, InsertSelection::None);
     ShowCursorNow(IDC_IBEAM);
 }
 

@@ -1,7 +1,5 @@
 // The desktop's selection (X11 PRIMARY): the view's selection offered to other programs, and the
 // middle click that pastes whatever is selected on the desktop.
-#include <utility>
-
 #include "editor/quorvel_view.h"
 #include "textfile/text_format.h"
 
@@ -43,11 +41,9 @@ void CQuorvelView::OnMButtonDown(UINT, POINT point) {
     // The caret goes to the point as a click puts it, without deleting or extending a selection.
     m_bHasSel = false;
     m_selStart = m_selEnd = TextPos{m_nCol, m_nLine};
-    const bool bShift = std::exchange(m_bShift, false);
-    SetCaretFromPoint(point.x, point.y);
-    m_bShift = bShift;
+    SetCaretFromPoint(point.x, point.y, SelectionRule::Collapse);
     m_bExtentChanged = true;
-    InsertText(text, true, false, false);
+    InsertText(text, UndoRecording::Record, InsertSelection::None);
     ShowCursorNow(IDC_IBEAM);
     Default();
 }

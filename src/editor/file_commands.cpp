@@ -45,7 +45,7 @@ void CQuorvelView::OnFileNew() {
     m_strPath.clear();
     m_strFullPath.clear();
     UpdateTitle();
-    RefreshView(true, true);
+    RefreshView(RepaintScope::All, SelectionRule::Follow);
 }
 
 void CQuorvelView::TakeReadText(ReadResult result, ByteBuffer text, const std::string& path) {
@@ -62,7 +62,7 @@ void CQuorvelView::TakeReadText(ReadResult result, ByteBuffer text, const std::s
     ShowCursorNow(IDC_IBEAM);
     WidthCacheReset();
     m_bExtentChanged = true;
-    RefreshView(true, false);
+    RefreshView(RepaintScope::All, SelectionRule::Keep);
     if (result == ReadOk) {
         m_strPath = FileNameOf(path);
         m_strFullPath = path;
@@ -152,5 +152,5 @@ void CQuorvelView::RestoreRecoveredText(CStringList& lines, const std::string& p
     m_bModified = true;
     UpdateTitle();
     m_bExtentChanged = true;
-    RefreshView(true, false);
+    RefreshView(RepaintScope::All, SelectionRule::Keep);
 }

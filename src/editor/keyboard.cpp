@@ -24,7 +24,7 @@ void CQuorvelView::OnKeyDown(UINT nChar, UINT, UINT) {
                 MoveCaretToFirstLine();
             } else {
                 MoveCaretLines(-m_nLinesPerPage);
-                RefreshView(false, true);
+                RefreshView(RepaintScope::Changed, SelectionRule::Follow);
             }
             break;
         case VK_NEXT:
@@ -32,16 +32,16 @@ void CQuorvelView::OnKeyDown(UINT nChar, UINT, UINT) {
                 MoveCaretToLastLine();
             } else {
                 MoveCaretLines(+m_nLinesPerPage);
-                RefreshView(false, true);
+                RefreshView(RepaintScope::Changed, SelectionRule::Follow);
             }
             break;
         case VK_END:
             m_nCol = static_cast<int>(m_curLine.size());
-            RefreshView(false, true);
+            RefreshView(RepaintScope::Changed, SelectionRule::Follow);
             break;
         case VK_HOME:
             m_nCol = 0;
-            RefreshView(false, true);
+            RefreshView(RepaintScope::Changed, SelectionRule::Follow);
             break;
         case VK_LEFT:
             if (m_bCtrl) {
@@ -59,11 +59,11 @@ void CQuorvelView::OnKeyDown(UINT nChar, UINT, UINT) {
             break;
         case VK_UP:
             MoveCaretLines(-1);
-            RefreshView(false, true);
+            RefreshView(RepaintScope::Changed, SelectionRule::Follow);
             break;
         case VK_DOWN:
             MoveCaretLines(+1);
-            RefreshView(false, true);
+            RefreshView(RepaintScope::Changed, SelectionRule::Follow);
             break;
         case VK_DELETE:
             OnChar(kCharDelete, 1, 0);
@@ -81,9 +81,11 @@ std::optional<unsigned char> CQuorvelView::CyrillicLetterOf(const KeyPress& key)
     for (const WindowMessage& m : TranslateKeyDown(key)) {
         if (m.message != WM_CHAR) continue;
         auto ch = static_cast<UINT>(m.wParam);
-        bool notFound = false;
-        if (key.ctrl) DecodeCtrlChord(ch, key.shift, notFound);
-        if (notFound) return std::nullopt;
+        if (key.ctrl) {
+            const std::optional<UINT> letter = DecodeCtrlChord(ch, key.shift);
+            if (!letter) return std::nullopt;
+            ch = *letter;
+        }
         Transliterate(ch, true, key.ctrl);
         return static_cast<unsigned char>(ch & 0xFF);
     }
@@ -99,7 +101,9 @@ void CQuorvelView::OnKeyUp(UINT nChar, UINT, UINT) {
 void CQuorvelView::OnChar(UINT nChar, UINT, UINT) {
     bool notFound = false;
     if (m_bCtrl) {
-        DecodeCtrlChord(nChar, m_bShift, notFound);
+        const std::optional<UINT> letter = DecodeCtrlChord(nChar, m_bShift);
+        notFound = !letter;
+        if (letter) nChar = *letter;
     } else {
         // Escape, and the carriage return that follows Enter, which already acted at key-down.
         notFound = nChar == 27 || nChar == 13;
@@ -113,7 +117,7 @@ void CQuorvelView::OnChar(UINT nChar, UINT, UINT) {
         Default();
         return;
     }
-    const bool bChained = DeleteSelection(true);
+    const bool bChained = DeleteSelection(UndoRecording::Record);
     switch (nChar) {
         case 8:
             if (!bChained) BackspaceChar();

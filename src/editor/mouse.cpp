@@ -1,11 +1,10 @@
 // The mouse: caret placement from a point, click, drag, Shift+click, double-click, the cursor.
 #include <algorithm>
-#include <utility>
 
 #include "editor/quorvel_view.h"
 #include "editor/word_rules.h"
 
-void CQuorvelView::SetCaretFromPoint(int x, int y) {
+void CQuorvelView::SetCaretFromPoint(int x, int y, SelectionRule rule) {
     m_nCaretX = x;
     // Rows are counted from the top of the client area; the 2-pixel top margin is not subtracted.
     const long long line = static_cast<long long>(y / m_nLineHeight) + m_nTopLine + 1;
@@ -21,12 +20,13 @@ void CQuorvelView::SetCaretFromPoint(int x, int y) {
             m_bCaretAtStart = false;
         }
     }
-    RefreshView(false, true);
+    RefreshView(RepaintScope::Changed, rule);
 }
 
 void CQuorvelView::OnLButtonDown(UINT, POINT point) {
     m_bMouseDown = true;
-    SetCaretFromPoint(point.x, point.y);
+    // Shift+click extends the selection, a plain click collapses it.
+    SetCaretFromPoint(point.x, point.y, SelectionRule::Follow);
     Default();
 }
 
@@ -39,11 +39,7 @@ void CQuorvelView::OnMouseMove(UINT nFlags, POINT point) {
     m_nCursorId = IDC_IBEAM;
     // The view does not capture the mouse: the first move without the button ends the drag.
     m_bMouseDown = m_bMouseDown && (nFlags & MK_LBUTTON) != 0;
-    if (m_bMouseDown) {
-        const bool bShift = std::exchange(m_bShift, true);
-        SetCaretFromPoint(point.x, point.y);
-        m_bShift = bShift;
-    }
+    if (m_bMouseDown) SetCaretFromPoint(point.x, point.y, SelectionRule::Extend);
     Default();
 }
 
@@ -87,7 +83,7 @@ void CQuorvelView::OnLButtonDblClk(UINT, POINT) {
         m_nCol = end.nCol;
         LoadLine(m_nLine);
     }
-    RefreshView(true, false);
+    RefreshView(RepaintScope::All, SelectionRule::Keep);
     Default();
 }
 

@@ -179,6 +179,17 @@ class CQuorvelView : public CWnd,
     std::vector<std::pair<POSITION, int>> WidthCacheEntries() const;
 
   private:
+    // When a refresh paints: Changed only when the window scrolled or the selection changed (a
+    // caret move), All always (an edit); either way only rows that differ from the row cache.
+    enum class RepaintScope { Changed, All };
+    // What a refresh does with the selection: nothing; follow the caret as Shift says; extend
+    // it to the caret (a drag); collapse it at the caret (an edit, even with Shift held).
+    enum class SelectionRule { Keep, Follow, Extend, Collapse };
+    // Whether an edit adds a record to the undo journal; a replay of the journal adds none.
+    enum class UndoRecording { Record, Skip };
+    // Whether an inserted block is left selected, and at which of its ends the caret then is.
+    enum class InsertSelection { None, CaretAtStart, CaretAtEnd };
+
     // Line access: the node of line n (1-based), the working copy in and out.
     POSITION FindLine(int n);
     void LoadLine(int n);
@@ -204,18 +215,18 @@ class CQuorvelView : public CWnd,
     bool JoinPrevLine();
 
     // Selection.
-    bool UpdateSelection();
+    bool UpdateSelection(bool bExtend);
     void ExtendSelection();
     bool IsCaretOffSelEnd() const;
-    bool DeleteSelection(bool bRecord);
+    bool DeleteSelection(UndoRecording recording);
     bool DeleteRange(int startCol, int startLine, int endCol, int endLine);
-    void SetCaretFromPoint(int x, int y);
+    void SetCaretFromPoint(int x, int y, SelectionRule rule);
     void ShowCursorNow(int nCursorId);
 
     // Block insertion and the gathered selection.
-    void InsertText(const CString& text, bool bRecordUndo, bool bSelect, bool bCaretAtStart);
-    void InsertPieces(const CStringList& pieces, const CString& text, bool bRecordUndo,
-                      bool bSelect, bool bCaretAtStart);
+    void InsertText(const CString& text, UndoRecording recording, InsertSelection selection);
+    void InsertPieces(const CStringList& pieces, const CString& text, UndoRecording recording,
+                      InsertSelection selection);
     CString CopySelectionToBuffer();
     // What Paste takes from a clipboard in the current mode ("" when it holds no text).
     CString TextToPaste(const CClipboard& clipboard) const;
@@ -233,7 +244,7 @@ class CQuorvelView : public CWnd,
     void ClearUndo();
     void DiscardRedo();
     void RecordTyped(int ch, bool bChained);
-    void AddUndoRecord(int nCode, int ch, bool bChained);
+    void AddUndoRecord(UndoCode nCode, int ch, bool bChained);
     void AppendUndoChar(int ch);
     void RecordDeletedSelection();
 
@@ -251,7 +262,7 @@ class CQuorvelView : public CWnd,
     void WidthCacheUpdate(POSITION posLine, std::string_view text);
 
     // Painting.
-    void RefreshView(bool bRepaint, bool bTrackSel);
+    void RefreshView(RepaintScope repaint, SelectionRule rule);
     bool ScrollToCaret(CDC* pDC);
     void Repaint(CDC* pDC, bool bShowCaret);
     void DrawRow(CDC* pDC, int x, int y, std::string_view text, int nLine);
@@ -307,7 +318,7 @@ class CQuorvelView : public CWnd,
     RECT m_rcClient;
     RECT m_rcFull;
     int m_nRedoDepth = 0;
-    std::vector<std::unique_ptr<UndoRecord>> m_undoList;
+    std::vector<UndoRecord> m_undoList;
     int m_nCursorId = IDC_IBEAM;
     bool m_bHasText = false;
     CMenu m_menuContext;

@@ -23,11 +23,11 @@ bool CQuorvelView::IsCaretOffSelEnd() const {
     return (m_bCaretAtStart ? m_selStart : m_selEnd) != caret;
 }
 
-bool CQuorvelView::UpdateSelection() {
+bool CQuorvelView::UpdateSelection(bool bExtend) {
     const bool moved = m_bHasSel && IsCaretOffSelEnd();
     const bool was = m_bHasSel;
-    if (was ? (moved && m_bShift) : m_bShift) ExtendSelection();
-    if (!m_bShift) {
+    if (was ? (moved && bExtend) : bExtend) ExtendSelection();
+    if (!bExtend) {
         // Collapse where the caret is; the caret does not jump to an end of the selection first.
         m_bHasSel = false;
         m_selStart = m_selEnd = TextPos{m_nCol, m_nLine};
@@ -41,11 +41,11 @@ void CQuorvelView::ShowCursorNow(int nCursorId) {
     SendMessage(WM_SETCURSOR);
 }
 
-bool CQuorvelView::DeleteSelection(bool bRecord) {
+bool CQuorvelView::DeleteSelection(UndoRecording recording) {
     m_bModified = true;
     if (!m_bHasSel) return false;
     ShowCursorNow(IDC_WAIT);
-    if (bRecord) RecordDeletedSelection();
+    if (recording == UndoRecording::Record) RecordDeletedSelection();
 
     const int nStartLine = m_selStart.nLine;
     int nEndLine = m_selEnd.nLine;
@@ -76,10 +76,8 @@ bool CQuorvelView::DeleteSelection(bool bRecord) {
     LoadLine(m_nLine);
 
     m_bHasSel = false;
-    const bool bShift = std::exchange(m_bShift, false);
     m_bExtentChanged = true;
-    RefreshView(true, true);
-    m_bShift = bShift;
+    RefreshView(RepaintScope::All, SelectionRule::Collapse);
     ShowCursorNow(IDC_IBEAM);
     return true;
 }
@@ -89,7 +87,7 @@ bool CQuorvelView::DeleteRange(int startCol, int startLine, int endCol, int endL
     m_bCaretAtStart = true;
     m_selStart = TextPos{startCol, startLine};
     m_selEnd = TextPos{endCol, endLine};
-    return DeleteSelection(false);
+    return DeleteSelection(UndoRecording::Skip);
 }
 
 void CQuorvelView::OnEditSelectAll() {
@@ -102,5 +100,5 @@ void CQuorvelView::OnEditSelectAll() {
     m_nLine = 1;
     m_nCol = 0;
     // The full repaint loads line 1 into the working copy again.
-    RefreshView(true, false);
+    RefreshView(RepaintScope::All, SelectionRule::Keep);
 }

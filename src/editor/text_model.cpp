@@ -68,7 +68,7 @@ void CQuorvelView::InsertTypedChar(UINT ch, bool bChained) {
 }
 
 void CQuorvelView::InsertTab(bool bChained) {
-    AddUndoRecord(0x74, 0x20, bChained);
+    AddUndoRecord(UndoCode::Tab, 0x20, bChained);
     for (int i = 0; i < 3; ++i)
         AppendUndoChar(0x20);
     // No tab stops: a Tab is always exactly four spaces.
@@ -79,29 +79,30 @@ void CQuorvelView::InsertTab(bool bChained) {
 
 void CQuorvelView::BackspaceChar() {
     if (m_nCol > 0) {
-        AddUndoRecord(0x62, static_cast<unsigned char>(m_curLine[m_nCol - 1]), false);
+        AddUndoRecord(UndoCode::Backspace, static_cast<unsigned char>(m_curLine[m_nCol - 1]),
+                      false);
         m_curLine.erase(static_cast<size_t>(m_nCol - 1), 1);
         m_nCol -= 1;
         FinishEdit();
     } else if (JoinPrevLine()) {
-        AddUndoRecord(0x62, -1, false);
+        AddUndoRecord(UndoCode::Backspace, -1, false);
         FinishEdit();
     }
 }
 
 void CQuorvelView::DeleteChar() {
     if (m_nCol < static_cast<int>(m_curLine.size())) {
-        AddUndoRecord(0x64, static_cast<unsigned char>(m_curLine[m_nCol]), false);
+        AddUndoRecord(UndoCode::Delete, static_cast<unsigned char>(m_curLine[m_nCol]), false);
         m_curLine.erase(static_cast<size_t>(m_nCol), 1);
         FinishEdit();
     } else if (JoinNextLine()) {
-        AddUndoRecord(0x64, -1, false);
+        AddUndoRecord(UndoCode::Delete, -1, false);
         FinishEdit();
     }
 }
 
 void CQuorvelView::BreakLine(bool bChained) {
-    AddUndoRecord(0x65, 0x20, bChained);
+    AddUndoRecord(UndoCode::Break, 0x20, bChained);
     SplitLine();
     FinishEdit();
 }
@@ -110,9 +111,7 @@ void CQuorvelView::FinishEdit() {
     m_bExtentChanged = true;
     StoreLine(m_nLine);
     // Shift may be held only to type capitals: the edit must collapse the selection, not extend it.
-    const bool bShift = std::exchange(m_bShift, false);
-    RefreshView(true, true);
-    m_bShift = bShift;
+    RefreshView(RepaintScope::All, SelectionRule::Collapse);
 }
 
 void CQuorvelView::SplitLine() {
@@ -124,7 +123,7 @@ void CQuorvelView::SplitLine() {
     m_nCol = 0;
     m_nLine += 1;
     LoadLine(m_nLine);
-    RefreshView(true, false);
+    RefreshView(RepaintScope::All, SelectionRule::Keep);
 }
 
 bool CQuorvelView::JoinNextLine() {

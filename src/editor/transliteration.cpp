@@ -26,18 +26,16 @@ unsigned char Lookup(const char* latin, const unsigned char* cyrillic, unsigned 
 
 }  // namespace
 
-void DecodeCtrlChar(UINT& ch, bool& notFound) {
-    notFound = true;
+std::optional<UINT> DecodeCtrlChar(UINT ch) {
     const auto low = static_cast<signed char>(ch & 0xFF);
-    if (low >= 1 && low <= 26) {
-        ch = (ch & ~0xFFu) | static_cast<UINT>(low + 0x60);
-        notFound = false;
-    }
+    if (low < 1 || low > 26) return std::nullopt;
+    return (ch & ~0xFFu) | static_cast<UINT>(low + 0x60);
 }
 
-void DecodeCtrlChord(UINT& ch, bool bShift, bool& notFound) {
-    DecodeCtrlChar(ch, notFound);
-    if (!notFound && bShift) ch -= 32;
+std::optional<UINT> DecodeCtrlChord(UINT ch, bool bShift) {
+    const std::optional<UINT> letter = DecodeCtrlChar(ch);
+    if (letter && bShift) return *letter - 32;
+    return letter;
 }
 
 void Transliterate(UINT& ch, bool bCyrillic, bool bCtrl) {

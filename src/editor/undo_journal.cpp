@@ -1,18 +1,7 @@
 // The undo journal: recording edits, coalescing typing runs, and replaying records both ways.
-#include <utility>
-
 #include "editor/quorvel_view.h"
 
 namespace {
-
-constexpr int kTyped = 0x61;      // a: characters typed
-constexpr int kSpaces = 0x73;     // s: spaces typed
-constexpr int kTab = 0x74;        // t: the four spaces of a Tab
-constexpr int kBreak = 0x65;      // e: Enter split the line
-constexpr int kBackspace = 0x62;  // b: a character before the caret, or a join with the line above
-constexpr int kDelete = 0x64;     // d: the character at the caret, or a join with the next line
-constexpr int kSelection = 0x44;  // D: a deleted selection
-constexpr int kInsertion = 0x49;  // I: an inserted block
 
 // A deleted character is one byte of payload; the line-join mark is an empty payload, which no
 // deleted character can be.
@@ -48,9 +37,9 @@ void CQuorvelView::DiscardRedo() {
 
 void CQuorvelView::RecordTyped(int ch, bool bChained) {
     DiscardRedo();
-    const int nCode = ch == 0x20 ? kSpaces : kTyped;
+    const UndoCode nCode = ch == 0x20 ? UndoCode::Spaces : UndoCode::Typed;
     if (!m_undoList.empty()) {
-        UndoRecord& last = *m_undoList.back();
+        UndoRecord& last = m_undoList.back();
         if (last.m_nCode == nCode &&
             last.m_nCol + static_cast<int>(last.m_strText.size()) == m_nCol &&
             last.m_nLine == m_nLine) {
@@ -61,48 +50,45 @@ void CQuorvelView::RecordTyped(int ch, bool bChained) {
     AddUndoRecord(nCode, ch, bChained);
 }
 
-void CQuorvelView::AddUndoRecord(int nCode, int ch, bool bChained) {
+void CQuorvelView::AddUndoRecord(UndoCode nCode, int ch, bool bChained) {
     DiscardRedo();
-    auto record = std::make_unique<UndoRecord>();
-    record->m_nCode = nCode;
-    record->m_nCol = m_nCol;
-    record->m_nLine = m_nLine;
-    record->m_bChained = bChained;
-    if (ch >= 0) record->m_strText = CString(1, static_cast<char>(ch));
-    m_undoList.push_back(std::move(record));
+    UndoRecord& record = m_undoList.emplace_back();
+    record.m_nCode = nCode;
+    record.m_nCol = m_nCol;
+    record.m_nLine = m_nLine;
+    record.m_bChained = bChained;
+    if (ch >= 0) record.m_strText = CString(1, static_cast<char>(ch));
 }
 
 void CQuorvelView::AppendUndoChar(int ch) {
-    if (!m_undoList.empty()) m_undoList.back()->m_strText += static_cast<char>(ch);
+    if (!m_undoList.empty()) m_undoList.back().m_strText += static_cast<char>(ch);
 }
 
 void CQuorvelView::RecordDeletedSelection() {
     DiscardRedo();
-    auto record = std::make_unique<UndoRecord>();
-    record->m_nCode = kSelection;
+    UndoRecord& record = m_undoList.emplace_back();
+    record.m_nCode = UndoCode::Selection;
     // The whole selection, zero bytes included, so that undoing brings back every byte.
-    record->m_strText = CopySelectionToBuffer();
-    record->m_nCol = m_selStart.nCol;
-    record->m_nLine = m_selStart.nLine;
-    record->m_nEndCol = m_selEnd.nCol;
-    record->m_nEndLine = m_selEnd.nLine;
-    record->m_bCaretAtStart = m_bCaretAtStart;
-    record->m_bChained = false;
-    m_undoList.push_back(std::move(record));
+    record.m_strText = CopySelectionToBuffer();
+    record.m_nCol = m_selStart.nCol;
+    record.m_nLine = m_selStart.nLine;
+    record.m_nEndCol = m_selEnd.nCol;
+    record.m_nEndLine = m_selEnd.nLine;
+    record.m_bCaretAtStart = m_bCaretAtStart;
+    record.m_bChained = false;
 }
 
 void CQuorvelView::RecordInsertedText(const CString& text, int nStartCol, int nStartLine,
                                       int nEndCol, int nEndLine, bool bChained) {
     DiscardRedo();
-    auto record = std::make_unique<UndoRecord>();
-    record->m_nCode = kInsertion;
-    record->m_strText = text;
-    record->m_nCol = nStartCol;
-    record->m_nLine = nStartLine;
-    record->m_nEndCol = nEndCol;
-    record->m_nEndLine = nEndLine;
-    record->m_bChained = bChained;
-    m_undoList.push_back(std::move(record));
+    UndoRecord& record = m_undoList.emplace_back();
+    record.m_nCode = UndoCode::Insertion;
+    record.m_strText = text;
+    record.m_nCol = nStartCol;
+    record.m_nLine = nStartLine;
+    record.m_nEndCol = nEndCol;
+    record.m_nEndLine = nEndLine;
+    record.m_bChained = bChained;
 }
 
 void CQuorvelView::OnEditUndo() {
@@ -121,55 +107,56 @@ void CQuorvelView::OnEditRedo() {
 bool CQuorvelView::UndoStep() {
     ShowCursorNow(IDC_WAIT);
     const int nCount = static_cast<int>(m_undoList.size());
-    const UndoRecord& r = *m_undoList[static_cast<size_t>(nCount - 1 - m_nRedoDepth)];
+    // Replaying records nothing, so the journal does not grow under r.
+    const UndoRecord& r = m_undoList[static_cast<size_t>(nCount - 1 - m_nRedoDepth)];
     m_nRedoDepth += 1;
     const int nLength = static_cast<int>(r.m_strText.size());
     switch (r.m_nCode) {
-        case kTyped:
-        case kSpaces:
-        case kTab:
+        case UndoCode::Typed:
+        case UndoCode::Spaces:
+        case UndoCode::Tab:
             DeleteRange(r.m_nCol, r.m_nLine, r.m_nCol + nLength, r.m_nLine);
             break;
-        case kBreak:
+        case UndoCode::Break:
             DeleteRange(r.m_nCol, r.m_nLine, 0, r.m_nLine + 1);
             break;
-        case kBackspace:
-        case kDelete:
+        case UndoCode::Backspace:
+        case UndoCode::Delete:
             m_bHasSel = false;
             m_nCol = r.m_nCol;
             m_nLine = r.m_nLine;
             LoadLine(m_nLine);
             if (IsJoinMark(r)) {
                 SplitLine();
-                if (r.m_nCode == kDelete) {
+                if (r.m_nCode == UndoCode::Delete) {
                     // Delete joined at the end of the upper line: the caret goes back there.
                     m_nLine -= 1;
                     LoadLine(m_nLine);
                     m_nCol = static_cast<int>(m_curLine.size());
-                    RefreshView(true, true);
+                    RefreshView(RepaintScope::All, SelectionRule::Follow);
                 }
             } else {
                 // Backspace took the byte before the caret, Delete the byte at it.
-                const int nAt = r.m_nCode == kBackspace ? r.m_nCol - 1 : r.m_nCol;
+                const int nAt = r.m_nCode == UndoCode::Backspace ? r.m_nCol - 1 : r.m_nCol;
                 m_curLine.insert(static_cast<size_t>(nAt), r.m_strText);
                 StoreLine(m_nLine);
-                RefreshView(true, true);
+                RefreshView(RepaintScope::All, SelectionRule::Follow);
             }
             break;
-        case kSelection: {
+        case UndoCode::Selection: {
             m_bHasSel = false;
             m_nCol = r.m_nCol;
             m_nLine = r.m_nLine;
             // Back exactly as it was deleted: split only where the lines were joined.
             CStringList pieces;
             SplitAtLineBreaks(r.m_strText, pieces);
-            InsertPieces(pieces, r.m_strText, false, true, r.m_bCaretAtStart);
+            InsertPieces(
+                pieces, r.m_strText, UndoRecording::Skip,
+                r.m_bCaretAtStart ? InsertSelection::CaretAtStart : InsertSelection::CaretAtEnd);
             break;
         }
-        case kInsertion:
+        case UndoCode::Insertion:
             DeleteRange(r.m_nCol, r.m_nLine, r.m_nEndCol, r.m_nEndLine);
-            break;
-        default:
             break;
     }
     CollapseStaleSelection();
@@ -182,48 +169,47 @@ bool CQuorvelView::RedoStep() {
     bool bPartner = false;
     ShowCursorNow(IDC_WAIT);
     const int nCount = static_cast<int>(m_undoList.size());
-    const UndoRecord& r = *m_undoList[static_cast<size_t>(nCount - m_nRedoDepth)];
+    // Replaying records nothing, so the journal does not grow under r.
+    const UndoRecord& r = m_undoList[static_cast<size_t>(nCount - m_nRedoDepth)];
     m_nRedoDepth -= 1;
     m_bHasSel = false;
     m_nCol = r.m_nCol;
     m_nLine = r.m_nLine;
     switch (r.m_nCode) {
-        case kTyped:
-        case kSpaces:
-        case kTab: {
+        case UndoCode::Typed:
+        case UndoCode::Spaces:
+        case UndoCode::Tab: {
             // Typed bytes go back in as they were typed, whatever their value.
             CStringList pieces;
             pieces.AddTail(r.m_strText);
-            InsertPieces(pieces, r.m_strText, false, false, false);
+            InsertPieces(pieces, r.m_strText, UndoRecording::Skip, InsertSelection::None);
             break;
         }
-        case kInsertion:
-            InsertText(r.m_strText, false, false, false);
+        case UndoCode::Insertion:
+            InsertText(r.m_strText, UndoRecording::Skip, InsertSelection::None);
             break;
-        case kBreak:
+        case UndoCode::Break:
             LoadLine(m_nLine);
             SplitLine();
             break;
-        case kBackspace:
-        case kDelete:
+        case UndoCode::Backspace:
+        case UndoCode::Delete:
             LoadLine(m_nLine);
             if (IsJoinMark(r)) {
                 JoinNextLine();
             } else {
-                if (r.m_nCode == kBackspace) m_nCol -= 1;
+                if (r.m_nCode == UndoCode::Backspace) m_nCol -= 1;
                 m_curLine.erase(static_cast<size_t>(m_nCol), 1);
                 StoreLine(m_nLine);
             }
-            RefreshView(true, true);
+            RefreshView(RepaintScope::All, SelectionRule::Follow);
             break;
-        case kSelection:
+        case UndoCode::Selection:
             DeleteRange(r.m_nCol, r.m_nLine, r.m_nEndCol, r.m_nEndLine);
             // The action's second record follows its deleted selection.
             if (m_nRedoDepth > 0) {
-                bPartner = m_undoList[static_cast<size_t>(nCount - m_nRedoDepth)]->m_bChained;
+                bPartner = m_undoList[static_cast<size_t>(nCount - m_nRedoDepth)].m_bChained;
             }
-            break;
-        default:
             break;
     }
     CollapseStaleSelection();

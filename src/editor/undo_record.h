@@ -1,11 +1,25 @@
 // UndoRecord: one edit in the undo journal, described by a code, positions and a text payload.
 #pragma once
 
+#include <type_traits>
+
 #include "base/types.h"
 
-class UndoRecord : public CObject {
-  public:
-    int m_nCode = 0x61;  // operation code, an ASCII letter: a s t e b d D I
+// What a record's edit was. The values are the ASCII letters that name the codes.
+enum class UndoCode : char {
+    Typed = 'a',      // characters typed
+    Spaces = 's',     // spaces typed
+    Tab = 't',        // the four spaces of a Tab
+    Break = 'e',      // Enter split the line
+    Backspace = 'b',  // a character before the caret, or a join with the line above
+    Delete = 'd',     // the character at the caret, or a join with the next line
+    Selection = 'D',  // a deleted selection
+    Insertion = 'I',  // an inserted block
+};
+
+// A plain value: the journal holds its records by value, one after another.
+struct UndoRecord {
+    UndoCode m_nCode = UndoCode::Typed;
     int m_nCol = 0;
     int m_nLine = 0;
     int m_nEndCol = 0;             // codes D and I only
@@ -14,3 +28,6 @@ class UndoRecord : public CObject {
     bool m_bChained = false;       // made by the same user action as the record before it
     CString m_strText;
 };
+
+// The journal's vector moves its records when it grows, never copies their payloads.
+static_assert(std::is_nothrow_move_constructible_v<UndoRecord>);

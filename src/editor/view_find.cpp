@@ -57,7 +57,7 @@ void CQuorvelView::FindText(const CString& text) {
     m_bCaretAtStart = m_bFindBackward;
     if (m_bFindBackward) m_nCol = c - n;
     LoadLine(m_nLine);
-    RefreshView(true, false);
+    RefreshView(RepaintScope::All, SelectionRule::Keep);
 }
 
 bool CQuorvelView::SearchText() {

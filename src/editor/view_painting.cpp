@@ -11,13 +11,15 @@ constexpr COLORREF kSelectedTextColor = 0xFFFFFF;
 constexpr COLORREF kSelectedBackColor = 0x809600;
 }  // namespace
 
-void CQuorvelView::RefreshView(bool bRepaint, bool bTrackSel) {
+void CQuorvelView::RefreshView(RepaintScope repaint, SelectionRule rule) {
     const auto dc = GetClientDC();
     dc->SelectObject(&m_font);
-    const bool selChanged = bTrackSel && UpdateSelection();
+    const bool bExtend =
+        rule == SelectionRule::Extend || (rule == SelectionRule::Follow && m_bShift);
+    const bool selChanged = rule != SelectionRule::Keep && UpdateSelection(bExtend);
     const bool scrolled = ScrollToCaret(dc.get());
     // A plain caret move inside the window paints nothing: only the caret moves.
-    if (selChanged || scrolled || bRepaint) Repaint(dc.get(), true);
+    if (selChanged || scrolled || repaint == RepaintScope::All) Repaint(dc.get(), true);
     SetCaretPos(m_nCaretX, m_nCaretY);
     UpdateStatusBar();
     OfferSelectionIfChanged();

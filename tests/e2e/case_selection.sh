@@ -1,5 +1,5 @@
 # Case: the X conventions: a selection in the view is the PRIMARY selection, a middle click pastes
-# the PRIMARY text, and the clipboard speaks LF to other programs both ways.
+# the PRIMARY text, and the clipboard speaks LF to other programs both ways; a drag selects too.
 e2e_start_session
 hex() { printf '%b' "$1" | e2e_hex; }
 
@@ -50,3 +50,25 @@ e2e_key ctrl+End ctrl+z
 e2e_type q
 e2e_key alt+a ctrl+Insert
 check_eq "one Undo takes the whole middle-click paste back" "$(hex q)" "$(e2e_wait_clip q)"
+
+# A drag selects; a capital typed with Shift held replaces the selection and leaves none, since
+# Shift extends a selection only when the caret moves; one Undo brings the dragged text back
+# selected.
+e2e_key alt+a Delete
+e2e_type 'abc def'
+drag_left_across_the_line() {
+    local WIDTH HEIGHT X Y SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
+    timeout 5 xdotool mousemove --window "$E2E_WIN" $((WIDTH / 2)) $((HEIGHT / 2)) mousedown 1 \
+        sleep 0.2 mousemove --window "$E2E_WIN" 2 $((HEIGHT / 2)) sleep 0.2 mouseup 1
+}
+drag_left_across_the_line
+check_eq "a drag selects the line" "$(hex 'abc def')" "$(wait_primary 'abc def')"
+e2e_key shift+x
+e2e_type yz
+check_eq "Shift+X replaced the selection and left none" "" "$(wait_primary '')"
+e2e_key alt+a ctrl+Insert
+check_eq "the capital and the letters after it are the text" "$(hex Xyz)" "$(e2e_wait_clip Xyz)"
+e2e_key Right ctrl+z
+check_eq "one Undo brings the dragged text back selected" "$(hex 'abc def')" \
+    "$(wait_primary 'abc def')"

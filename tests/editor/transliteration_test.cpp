@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,35 +55,40 @@ const MainKey* FindCtrlKey(char key) {
 }  // namespace
 
 TEST(DecodeCtrlChar, ControlCodesBecomeTheirLetters) {
-    for (UINT code = 1; code <= 26; ++code) {
-        UINT ch = code;
-        bool notFound = true;
-        DecodeCtrlChar(ch, notFound);
-        EXPECT_FALSE(notFound);
-        EXPECT_EQ(ch, code + 0x60);
-    }
+    for (UINT code = 1; code <= 26; ++code)
+        EXPECT_EQ(DecodeCtrlChar(code), std::optional<UINT>(code + 0x60)) << code;
 }
 
-TEST(DecodeCtrlChar, OtherCodesAreNotFoundAndStay) {
+TEST(DecodeCtrlChar, OtherCodesAreNotDecoded) {
     std::vector<UINT> codes = {0, 1001, 1002};
     for (UINT code = 27; code <= 255; ++code)
         codes.push_back(code);
     for (const UINT code : codes) {
         SCOPED_TRACE(code);
-        UINT ch = code;
-        bool notFound = false;
-        DecodeCtrlChar(ch, notFound);
-        EXPECT_TRUE(notFound);
-        EXPECT_EQ(ch, code);
+        EXPECT_EQ(DecodeCtrlChar(code), std::nullopt);
     }
 }
 
 TEST(DecodeCtrlChar, ReadsOnlyTheLowByteAndKeepsTheUpperBytes) {
-    UINT ch = 0x12300 | 3u;
-    bool notFound = true;
-    DecodeCtrlChar(ch, notFound);
-    EXPECT_FALSE(notFound);
-    EXPECT_EQ(ch, 0x12300u | 'c');
+    EXPECT_EQ(DecodeCtrlChar(0x12300 | 3u), std::optional<UINT>(0x12300u | 'c'));
+}
+
+TEST(DecodeCtrlChord, ShiftGivesTheCapitalOfADecodedLetterOnly) {
+    const struct {
+        UINT ch;
+        bool bShift;
+        std::optional<UINT> letter;
+    } cases[] = {
+        {1, false, 'a'},
+        {1, true, 'A'},
+        {26, true, 'Z'},
+        {0x100 | 3u, true, 0x100u | 'C'},
+        {27, true, std::nullopt},
+        {0, true, std::nullopt},
+        {1001, true, std::nullopt},  // 1001: the internal Delete code
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeCtrlChord(c.ch, c.bShift), c.letter) << c.ch << " " << c.bShift;
 }
 
 TEST(Transliterate, MainTableInCyrillicMode) {
