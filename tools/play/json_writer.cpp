@@ -101,34 +101,16 @@ void JsonWriter::BeforeValue() {
     m_nonEmpty.back() = true;
 }
 
-void JsonWriter::Open(char bracket) {
+JsonWriter& JsonWriter::Open(char bracket) {
     BeforeValue();
     m_text += bracket;
     m_nonEmpty.push_back(false);
+    return *this;
 }
 
-void JsonWriter::Close(char bracket) {
+JsonWriter& JsonWriter::Close(char bracket) {
     if (!m_nonEmpty.empty()) m_nonEmpty.pop_back();
     m_text += bracket;
-}
-
-JsonWriter& JsonWriter::BeginObject() {
-    Open('{');
-    return *this;
-}
-
-JsonWriter& JsonWriter::EndObject() {
-    Close('}');
-    return *this;
-}
-
-JsonWriter& JsonWriter::BeginArray() {
-    Open('[');
-    return *this;
-}
-
-JsonWriter& JsonWriter::EndArray() {
-    Close(']');
     return *this;
 }
 

@@ -11,10 +11,10 @@
 // written as \uXXXX escapes (the last as U+FFFD), so the line is always valid JSON.
 class JsonWriter {
   public:
-    JsonWriter& BeginObject();
-    JsonWriter& EndObject();
-    JsonWriter& BeginArray();
-    JsonWriter& EndArray();
+    JsonWriter& BeginObject() { return Open('{'); }
+    JsonWriter& EndObject() { return Close('}'); }
+    JsonWriter& BeginArray() { return Open('['); }
+    JsonWriter& EndArray() { return Close(']'); }
     // The name of the next member of the open object.
     JsonWriter& Key(std::string_view name);
     JsonWriter& String(std::string_view utf8);
@@ -27,8 +27,8 @@ class JsonWriter {
   private:
     // The separator a value needs after the member or element before it.
     void BeforeValue();
-    void Open(char bracket);
-    void Close(char bracket);
+    JsonWriter& Open(char bracket);
+    JsonWriter& Close(char bracket);
 
     std::string m_text;
     std::vector<bool> m_nonEmpty;  // for each open object or array: has it a member yet

@@ -15,6 +15,11 @@ void WritePosition(JsonWriter& json, const RECT& at) {
     json.BeginArray().Number(at.left).Number(at.top).EndArray();
 }
 
+// A count or position the view gives; 0 while there is no view.
+void WriteOfView(JsonWriter& json, const CQuorvelView* view, int (CQuorvelView::*get)() const) {
+    json.Number(view ? (view->*get)() : 0);
+}
+
 }  // namespace
 
 const std::vector<PlaySession::DumpField>& PlaySession::DumpFields() {
@@ -56,11 +61,11 @@ const std::vector<PlaySession::DumpField>& PlaySession::DumpFields() {
          }},
         {"undo", "how many records Undo can take back",
          [](PlaySession& s, JsonWriter& json) {
-             json.Number(s.m_app.View() ? s.m_app.View()->UndoCount() : 0);
+             WriteOfView(json, s.m_app.View(), &CQuorvelView::UndoCount);
          }},
         {"redo", "how many records Redo can bring again",
          [](PlaySession& s, JsonWriter& json) {
-             json.Number(s.m_app.View() ? s.m_app.View()->RedoCount() : 0);
+             WriteOfView(json, s.m_app.View(), &CQuorvelView::RedoCount);
          }},
         {"title", "the window's title",
          [](PlaySession& s, JsonWriter& json) { json.String(s.m_frameHost.GetWindowText()); }},
@@ -97,11 +102,11 @@ const std::vector<PlaySession::DumpField>& PlaySession::DumpFields() {
          }},
         {"topLine", "how many lines are scrolled above the window",
          [](PlaySession& s, JsonWriter& json) {
-             json.Number(s.m_app.View() ? s.m_app.View()->TopLine() : 0);
+             WriteOfView(json, s.m_app.View(), &CQuorvelView::TopLine);
          }},
         {"scrollX", "how many pixels the text is scrolled to the left",
          [](PlaySession& s, JsonWriter& json) {
-             json.Number(s.m_app.View() ? s.m_app.View()->ScrollX() : 0);
+             WriteOfView(json, s.m_app.View(), &CQuorvelView::ScrollX);
          }},
         {"caretShown", "whether the caret is visible",
          [](PlaySession& s, JsonWriter& json) { json.Bool(s.m_viewHost.Caret().IsVisible()); }},

@@ -136,6 +136,8 @@ enum class Stage {
     Action,         // starts the program; not after its end
 };
 
+enum class Clicks { Single, Double };
+
 class Interpreter;
 
 struct Command {
@@ -321,6 +323,15 @@ class Interpreter {
         }
     }
 
+    void ClickAt(const std::string& rest, Clicks clicks, bool bShift) {
+        const auto p = ParseInts(rest, 2);
+        if (clicks == Clicks::Double) {
+            Session().DoubleClick(p[0], p[1], bShift);
+        } else {
+            Session().Click(p[0], p[1], bShift);
+        }
+    }
+
     void RightClick(const std::string& rest) {
         std::istringstream in(rest);
         std::string x;
@@ -428,25 +439,13 @@ const std::vector<Command>& Interpreter::Commands() {
          "as its Windows-1251 character message, as from a Russian layout",
          Stage::Action, [](I& i, S rest) { i.Type(rest); }},
         {"click", "X Y", "a left click at client pixels X Y", Stage::Action,
-         [](I& i, S rest) {
-             const auto p = ParseInts(rest, 2);
-             i.Session().Click(p[0], p[1], false);
-         }},
+         [](I& i, S rest) { i.ClickAt(rest, Clicks::Single, false); }},
         {"shiftclick", "X Y", "a left click with Shift held", Stage::Action,
-         [](I& i, S rest) {
-             const auto p = ParseInts(rest, 2);
-             i.Session().Click(p[0], p[1], true);
-         }},
+         [](I& i, S rest) { i.ClickAt(rest, Clicks::Single, true); }},
         {"dblclick", "X Y", "a double-click: down, up, double-click, up", Stage::Action,
-         [](I& i, S rest) {
-             const auto p = ParseInts(rest, 2);
-             i.Session().DoubleClick(p[0], p[1], false);
-         }},
+         [](I& i, S rest) { i.ClickAt(rest, Clicks::Double, false); }},
         {"shiftdblclick", "X Y", "a double-click with Shift held", Stage::Action,
-         [](I& i, S rest) {
-             const auto p = ParseInts(rest, 2);
-             i.Session().DoubleClick(p[0], p[1], true);
-         }},
+         [](I& i, S rest) { i.ClickAt(rest, Clicks::Double, true); }},
         {"drag", "X1 Y1 X2 Y2", "the left button pressed at X1 Y1 and released at X2 Y2",
          Stage::Action,
          [](I& i, S rest) {
