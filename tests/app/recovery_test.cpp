@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/view_harness.h"
 
-std::vector<std::string> LinesOf(const CStringList& list) {
-    std::vector<std::string> lines;
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        lines.emplace_back(CStringList::GetNext(pos));
-    return lines;
-}
+namespace {
 
 TEST(Recovery, KeepsEveryByteOfEveryLine) {
     // Bytes a line can hold although no file form keeps them: CR, LF, zero, and the code page's

@@ -20,12 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "base/string_list.h"
-#include "base/types.h"
-#include "editor/quorvel_view.h"
 #include "platform/clipboard.h"
-#include "platform/constants.h"
-#include "platform/headless/headless_window.h"
+#include "support/view_harness.h"
 #include "textfile/text_format.h"
 
 namespace {
@@ -33,19 +29,6 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr const char* kCannotOpen = "File could not be opened";
-
-// A headless window that runs a test's action when the cursor changes. Reading shows the wait
-// cursor after the file is opened and before it is read, which makes it the place to change the
-// file under the reader.
-class HookedHost : public HeadlessWindowHost {
-  public:
-    using HeadlessWindowHost::HeadlessWindowHost;
-    void SetCursor(int nCursorId) override {
-        HeadlessWindowHost::SetCursor(nCursorId);
-        if (onCursor) onCursor(nCursorId);
-    }
-    std::function<void(int)> onCursor;
-};
 
 // A tmpfs of a few pages mounted at a folder for the life of the object (root only).
 class SmallFilesystem {
@@ -82,60 +65,12 @@ class SmallFilesystem {
     std::string m_error;
 };
 
-class FileFaultTest : public ::testing::Test {
+// Reading shows the wait cursor after the file is opened and before it is read: the host's
+// cursor hook is the place to change the file under the reader.
+class FileFaultTest : public FileViewTest {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vestrum-file-faults-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        view.AttachHost(&host);
-        view.SetModeMirrors(false, false);
-    }
-    void TearDown() override {
-        // A folder a test made read-only must be writable again to be removed.
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir, ignored)) {
-            if (entry.is_directory(ignored)) ::chmod(entry.path().c_str(), 0755);
-        }
-        std::filesystem::remove_all(m_dir, ignored);
-    }
+    FileFaultTest() : FileViewTest("vestrum-file-faults") {}
 
-    std::string PathOf(const std::string& name) const { return m_dir + "/" + name; }
-
-    static void PutFile(const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(out.good()) << path;
-    }
-    static std::string FileBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static std::vector<std::string> Entries(const std::string& folder) {
-        std::vector<std::string> names;
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    Lines ViewLines() const {
-        Lines lines;
-        for (POSITION pos = view.Lines().GetHeadPosition(); pos != nullptr;)
-            lines.emplace_back(CStringList::GetNext(pos));
-        return lines;
-    }
-    static Lines Split(const CString& text) {
-        CStringList list;
-        SplitTextToLines(text, list);
-        Lines lines;
-        for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
-            lines.emplace_back(CStringList::GetNext(pos));
-        return lines;
-    }
-
-    void Command(UINT nId) { view.SendMessage(WM_COMMAND, nId, 0); }
     // The File commands with the path the user picks in the dialog.
     void OpenFile(const std::string& path) {
         host.Desktop().QueueDialogResult(path);
@@ -154,11 +89,6 @@ class FileFaultTest : public ::testing::Test {
         view.SendMessage(WM_SETFOCUS);  // the view looks at the clipboard when it gets the focus
         Command(ID_EDIT_PASTE);
     }
-    void Type(char c) { view.SendMessage(WM_CHAR, static_cast<unsigned char>(c), 0); }
-
-    std::string m_dir;
-    HookedHost host{640, 480};
-    CQuorvelView view;
 };
 
 // Lines of text, CR LF between them, about `bytes` long.
@@ -199,7 +129,7 @@ TEST_F(FileFaultTest, ASaveThatFillsTheFilesystemKeepsTheOldFileAndTheText) {
         const std::string oldBytes = InForm(old, bUnicode);
         PutFile(path, oldBytes);
         OpenFile(path);
-        ASSERT_EQ(ViewLines(), Split(old));
+        ASSERT_EQ(ViewLines(), SplitLines(old));
         host.TakeMessageBoxes();
 
         // Leave 16 KiB free, then paste three times that much: the write fails part-way.
@@ -221,7 +151,7 @@ TEST_F(FileFaultTest, ASaveThatFillsTheFilesystemKeepsTheOldFileAndTheText) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].text.find(path), std::string::npos) << boxes[0].text;
         // No half-written temporary file takes up the space.
-        EXPECT_EQ(Entries(folder), (Lines{"filler", "text.txt"}));
+        EXPECT_EQ(FolderEntries(folder), (Lines{"filler", "text.txt"}));
 
         // With room again the same Save goes through.
         ASSERT_EQ(::unlink(filler.c_str()), 0);
@@ -230,7 +160,7 @@ TEST_F(FileFaultTest, ASaveThatFillsTheFilesystemKeepsTheOldFileAndTheText) {
         EXPECT_FALSE(view.IsModified());
         CString text;
         ASSERT_EQ(view.ReadTextFile(path, text), ReadOk);
-        EXPECT_EQ(Split(text), edited);
+        EXPECT_EQ(SplitLines(text), edited);
         ASSERT_EQ(::unlink(path.c_str()), 0);
     }
 }
@@ -242,12 +172,12 @@ TEST_F(FileFaultTest, ASaveOntoAFilesystemThatBecameReadOnlyKeepsTheOldFile) {
     SmallFilesystem fs(folder, "64k");
     if (!fs.IsMounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << fs.Error();
     const std::string path = folder + "/text.txt";
-    Type('a');
+    Type("a");
     SaveAs(path);
     ASSERT_EQ(FileBytes(path), "a");
     ASSERT_TRUE(fs.MakeReadOnly());
 
-    Type('b');
+    Type("b");
     Command(ID_FILE_SAVE);
     EXPECT_EQ(FileBytes(path), "a");
     EXPECT_TRUE(view.IsModified());
@@ -260,8 +190,7 @@ TEST_F(FileFaultTest, ASaveIntoAFolderThatVanishedKeepsTheText) {
     const std::string folder = PathOf("docs");
     const std::string path = folder + "/note.txt";
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-    for (const char c : std::string("draft"))
-        Type(c);
+    Type("draft");
     SaveAs(path);
     ASSERT_EQ(FileBytes(path), "draft");
     ASSERT_EQ(view.FileTitle(), "note.txt");
@@ -269,7 +198,7 @@ TEST_F(FileFaultTest, ASaveIntoAFolderThatVanishedKeepsTheText) {
     // Another program takes the folder away while the text is open.
     ASSERT_EQ(::unlink(path.c_str()), 0);
     ASSERT_EQ(::rmdir(folder.c_str()), 0);
-    Type('!');
+    Type("!");
     Command(ID_FILE_SAVE);
     auto boxes = host.TakeMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -297,19 +226,19 @@ TEST_F(FileFaultTest, ASaveIntoAFolderThatBecameReadOnlyKeepsTheOldFile) {
     const std::string folder = PathOf("docs");
     const std::string path = folder + "/note.txt";
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-    Type('a');
+    Type("a");
     SaveAs(path);
     ASSERT_EQ(FileBytes(path), "a");
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
 
-    Type('b');
+    Type("b");
     Command(ID_FILE_SAVE);
     EXPECT_EQ(FileBytes(path), "a");
     EXPECT_TRUE(view.IsModified());
     const auto boxes = host.TakeMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, kCannotOpen);
-    EXPECT_EQ(Entries(folder), Lines{"note.txt"});
+    EXPECT_EQ(FolderEntries(folder), Lines{"note.txt"});
 }
 
 TEST_F(FileFaultTest, AFileThatChangesBetweenOpeningAndReadingIsReadAsItIsThen) {
@@ -497,7 +426,7 @@ TEST_F(FileFaultTest, RandomBytesReadSavedAndReadAgainGiveTheSameText) {
             CString again;
             ASSERT_EQ(view.ReadTextFile(second, again), ReadOk);
             EXPECT_TRUE(host.TakeMessageBoxes().empty());  // what was written converts cleanly
-            EXPECT_EQ(Split(again), read);
+            EXPECT_EQ(SplitLines(again), read);
         }
     }
 }

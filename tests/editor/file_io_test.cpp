@@ -1,5 +1,4 @@
 // Writing and reading text files through the view: both forms, decoding, refusals, failed writes.
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,20 +11,13 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "base/string_list.h"
-#include "base/types.h"
-#include "editor/quorvel_view.h"
-#include "platform/constants.h"
-#include "platform/headless/headless_window.h"
+#include "support/view_harness.h"
 #include "textfile/text_format.h"
 
 using namespace std::string_literals;
@@ -39,81 +31,21 @@ constexpr const char* kNotUnicode = "This file is probably not Unicode file type
 // AfxMessageBox with MB_OK: the application title, and the exclamation icon the type leaves out.
 constexpr UINT kCannotOpenType = MB_OK | MB_ICONEXCLAMATION;
 
-// A headless window that can look at the world each time the cursor changes.
-class CursorWatchingHost : public HeadlessWindowHost {
-  public:
-    using HeadlessWindowHost::HeadlessWindowHost;
-    void SetCursor(int nCursorId) override {
-        HeadlessWindowHost::SetCursor(nCursorId);
-        if (onCursor) onCursor(nCursorId);
-    }
-    std::function<void(int)> onCursor;
-};
-
-class FileIoTest : public ::testing::Test {
+class FileIoTest : public FileViewTest {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vestrum-file-io-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        view.AttachHost(&host);
-        view.SetModeMirrors(false, false);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
+    FileIoTest() : FileViewTest("vestrum-file-io") {}
 
-    std::string PathOf(const std::string& name) const { return m_dir + "/" + name; }
-
-    void PutFile(const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(out.good()) << path;
-    }
-    static std::string FileBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     // Every name in the test folder, hidden ones included, so a left-over temporary file shows.
-    std::vector<std::string> FolderEntries() const {
-        std::vector<std::string> names;
-        if (DIR* dir = ::opendir(m_dir.c_str())) {
-            while (const dirent* entry = ::readdir(dir)) {
-                const std::string name = entry->d_name;
-                if (name != "." && name != "..") names.push_back(name);
-            }
-            ::closedir(dir);
-        }
-        return names;
-    }
+    std::vector<std::string> FolderEntries() const { return ::FolderEntries(m_folder.Path()); }
 
-    void SetText(const Lines& lines) {
-        CStringList list;
-        for (const auto& line : lines)
-            list.AddTail(line);
-        view.ResetText(&list);
-    }
-    Lines ViewLines() const {
-        Lines lines;
-        for (POSITION pos = view.Lines().GetHeadPosition(); pos != nullptr;)
-            lines.emplace_back(CStringList::GetNext(pos));
-        return lines;
-    }
     // What Open does with a text that was read: split it and make it the editor's text.
     Lines Open(const std::string& path, ReadResult expected = ReadOk) {
         CString text;
         EXPECT_EQ(view.ReadTextFile(path, text), expected) << path;
         if (expected != ReadOk) return {};
-        CStringList list;
-        SplitTextToLines(text, list);
-        view.ResetText(&list);
+        SetText(SplitLines(text));
         return ViewLines();
     }
-
-    std::string m_dir;
-    CursorWatchingHost host{640, 480};
-    CQuorvelView view;
 };
 
 // Reads a path, and if the read is still going after two seconds, unblocks it by opening the

@@ -11,12 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "base/types.h"
-#include "editor/quorvel_view.h"
 #include "platform/clipboard.h"
-#include "platform/cmd_ui.h"
-#include "platform/constants.h"
-#include "platform/headless/headless_window.h"
+#include "support/view_harness.h"
 
 namespace {
 
@@ -41,32 +37,10 @@ std::string Show(const Text& text) {
     return out;
 }
 
-// A fresh view in a headless window, with the few ways a user reaches it.
-class Harness {
+// A fresh view in a headless window that has the focus, with the few ways a user reaches it.
+class Harness : public ViewHarness {
   public:
-    Harness() {
-        view.AttachHost(&host);
-        view.SendMessage(WM_SETFOCUS, 0, 0);
-    }
-
-    Text TextOf() const {
-        Text lines;
-        for (POSITION pos = view.Lines().GetHeadPosition(); pos != nullptr;)
-            lines.emplace_back(CStringList::GetNext(pos));
-        return lines;
-    }
-
-    bool Enabled(UINT nId) {
-        CCmdUI ui(nId);
-        return view.OnUpdateCmdUI(nId, &ui) && ui.m_bEnabled;
-    }
-    void Command(UINT nId) { view.SendMessage(WM_COMMAND, nId, 0); }
-    void KeyDown(UINT vk) { view.SendMessage(WM_KEYDOWN, vk, 0); }
-    void KeyUp(UINT vk) { view.SendMessage(WM_KEYUP, vk, 0); }
-    void Char(UINT ch) { view.SendMessage(WM_CHAR, ch, 0); }
-    void Mouse(UINT message, WPARAM flags, int x, int y) {
-        view.SendMessage(message, flags, MAKEPOINTLPARAM(x, y));
-    }
+    Harness() { Focus(); }
 
     // Puts Unicode text on the clipboard as another program would; the view looks at it when
     // it gains the focus.
@@ -78,46 +52,11 @@ class Harness {
         view.SendMessage(WM_SETFOCUS, 0, 0);
     }
 
-    void Start(const Text& lines) {
-        CStringList list;
-        for (const auto& line : lines)
-            list.AddTail(line);
-        view.ResetText(&list);
-        KeyDown(VK_HOME);
-    }
-
     void CheckInvariants() {
-        const Text lines = TextOf();
-        ASSERT_GE(lines.size(), 1u);
-        ASSERT_EQ(static_cast<int>(lines.size()), view.LineCount());
-        const TextPos caret = view.Caret();
-        ASSERT_GE(caret.nLine, 1);
-        ASSERT_LE(caret.nLine, view.LineCount());
-        const std::string& caretLine = lines[static_cast<size_t>(caret.nLine - 1)];
-        ASSERT_GE(caret.nCol, 0);
-        ASSERT_LE(caret.nCol, static_cast<int>(caretLine.size()));
-        ASSERT_EQ(view.WorkingCopy(), caretLine);
-        const TextPos start = view.SelectionStart();
-        const TextPos end = view.SelectionEnd();
-        // Without a selection both ends stand at the anchor a Shift move starts from.
-        if (!view.HasSelection()) {
-            ASSERT_EQ(start, end) << "no selection, yet its ends are (" << start.nLine << ", "
-                                  << start.nCol << ") and (" << end.nLine << ", " << end.nCol
-                                  << ")";
-        }
-        ASSERT_FALSE(end < start);
-        for (const TextPos& p : {start, end}) {
-            ASSERT_GE(p.nLine, 1);
-            ASSERT_LE(p.nLine, view.LineCount());
-            ASSERT_GE(p.nCol, 0);
-            ASSERT_LE(p.nCol, static_cast<int>(lines[static_cast<size_t>(p.nLine - 1)].size()));
-        }
+        ASSERT_NO_FATAL_FAILURE(CheckTextInvariants(view));
         ASSERT_GE(view.UndoCount(), 0);
         ASSERT_GE(view.RedoCount(), 0);
     }
-
-    HeadlessWindowHost host{640, 480};
-    CQuorvelView view;
 };
 
 // The texts the journal must give back: states[k] is the text with k records done. A record
@@ -377,25 +316,25 @@ void RunRandomEdits(const RunOptions& options) {
     RandomEditor editor(t, rng, options.controlBytes);
     t.view.SetModeMirrors(editor.Roll(0, 1) == 1, editor.Roll(0, 1) == 1);
     const Text start = editor.StartingText();
-    t.Start(start);
+    t.SetTextAndRefresh(start);
     t.view.SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);  // a reset text has nothing to undo
-    ASSERT_EQ(Show(t.TextOf()), Show(start));
-    ASSERT_FALSE(t.Enabled(ID_EDIT_UNDO));
-    ASSERT_FALSE(t.Enabled(ID_EDIT_REDO));
+    ASSERT_EQ(Show(t.ViewLines()), Show(start));
+    ASSERT_FALSE(t.IsEnabled(ID_EDIT_UNDO));
+    ASSERT_FALSE(t.IsEnabled(ID_EDIT_REDO));
 
     Journal journal(start);
     std::vector<std::optional<CaretState>> before;
     std::vector<std::optional<CaretState>> after;
     for (int step = 0; step < options.steps; ++step) {
         const CaretState stateBefore = CaretState::Of(t.view);
-        const Text textBefore = t.TextOf();
+        const Text textBefore = t.ViewLines();
         const int doneBefore = t.view.UndoCount();
         const int undoableBefore = t.view.UndoCount();
         bool bReplay = false;
         const std::string what = editor.Step(bReplay);
         SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
         ASSERT_NO_FATAL_FAILURE(t.CheckInvariants());
-        const Text text = t.TextOf();
+        const Text text = t.ViewLines();
         if (bReplay) {
             ASSERT_NO_FATAL_FAILURE(journal.AfterReplay(t.view, text));
             if (t.view.UndoCount() < undoableBefore) {
@@ -418,38 +357,38 @@ void RunRandomEdits(const RunOptions& options) {
             }
         }
     }
-    const Text finalText = t.TextOf();
+    const Text finalText = t.ViewLines();
     const int nDone = t.view.UndoCount();
 
     // Undo to the start, passing every earlier state.
-    for (int guard = 0; t.Enabled(ID_EDIT_UNDO); ++guard) {
+    for (int guard = 0; t.IsEnabled(ID_EDIT_UNDO); ++guard) {
         ASSERT_LT(guard, options.steps * 2) << "Undo stays enabled";
         SCOPED_TRACE("final Undo " + std::to_string(guard));
         t.Command(ID_EDIT_UNDO);
         ASSERT_NO_FATAL_FAILURE(t.CheckInvariants());
-        ASSERT_NO_FATAL_FAILURE(journal.AfterReplay(t.view, t.TextOf()));
+        ASSERT_NO_FATAL_FAILURE(journal.AfterReplay(t.view, t.ViewLines()));
         ASSERT_NO_FATAL_FAILURE(CheckUndoneState(t.view, before));
     }
     EXPECT_EQ(t.view.UndoCount(), 0);
-    ASSERT_EQ(Show(t.TextOf()), Show(start));
+    ASSERT_EQ(Show(t.ViewLines()), Show(start));
 
     // Redo to the newest record, passing the final text.
     bool bPassedFinal = nDone == 0;
-    for (int guard = 0; t.Enabled(ID_EDIT_REDO); ++guard) {
+    for (int guard = 0; t.IsEnabled(ID_EDIT_REDO); ++guard) {
         ASSERT_LT(guard, options.steps * 2) << "Redo stays enabled";
         SCOPED_TRACE("final Redo " + std::to_string(guard));
         t.Command(ID_EDIT_REDO);
         ASSERT_NO_FATAL_FAILURE(t.CheckInvariants());
-        ASSERT_NO_FATAL_FAILURE(journal.AfterReplay(t.view, t.TextOf()));
+        ASSERT_NO_FATAL_FAILURE(journal.AfterReplay(t.view, t.ViewLines()));
         ASSERT_NO_FATAL_FAILURE(CheckRedoneState(t.view, after));
         if (t.view.UndoCount() == nDone) {
-            ASSERT_EQ(Show(t.TextOf()), Show(finalText)) << "Redo back to the final text";
+            ASSERT_EQ(Show(t.ViewLines()), Show(finalText)) << "Redo back to the final text";
             bPassedFinal = true;
         }
     }
     EXPECT_TRUE(bPassedFinal);
     EXPECT_EQ(t.view.RedoCount(), 0);
-    ASSERT_EQ(Show(t.TextOf()), Show(journal.Newest()));
+    ASSERT_EQ(Show(t.ViewLines()), Show(journal.Newest()));
 }
 
 }  // namespace
@@ -465,23 +404,23 @@ TEST(UndoProperty, UndoAndRedoGiveBackEveryTextAfterRandomEdits) {
 TEST(UndoProperty, TypedControlBytesComeBackExactly) {
     Harness t;
     t.view.SetModeMirrors(false, false);
-    t.Start({"ab", "cd"});
+    t.SetTextAndRefresh({"ab", "cd"});
     t.KeyDown(VK_END);
     for (const UINT ch : std::initializer_list<UINT>{1, 0x0A, 0x0D, 'x'})
         t.Char(ch);
-    ASSERT_EQ(Show(t.TextOf()), Show({"ab\x01\nx", "cd"}));
+    ASSERT_EQ(Show(t.ViewLines()), Show({"ab\x01\nx", "cd"}));
     t.Command(ID_EDIT_SELECT_ALL);
     t.Char('z');  // the selection with the bytes goes, then z is typed
-    ASSERT_EQ(Show(t.TextOf()), Show({"z"}));
+    ASSERT_EQ(Show(t.ViewLines()), Show({"z"}));
     t.Command(ID_EDIT_UNDO);
-    EXPECT_EQ(Show(t.TextOf()), Show({"ab\x01\nx", "cd"}));
+    EXPECT_EQ(Show(t.ViewLines()), Show({"ab\x01\nx", "cd"}));
     EXPECT_TRUE(t.view.HasSelection());
     t.Command(ID_EDIT_UNDO);
-    EXPECT_EQ(Show(t.TextOf()), Show({"ab", "cd"}));
+    EXPECT_EQ(Show(t.ViewLines()), Show({"ab", "cd"}));
     t.Command(ID_EDIT_REDO);
-    EXPECT_EQ(Show(t.TextOf()), Show({"ab\x01\nx", "cd"}));
+    EXPECT_EQ(Show(t.ViewLines()), Show({"ab\x01\nx", "cd"}));
     t.Command(ID_EDIT_REDO);
-    EXPECT_EQ(Show(t.TextOf()), Show({"z"}));
+    EXPECT_EQ(Show(t.ViewLines()), Show({"z"}));
 
     for (const unsigned seed : {7u, 1001u, 31337u}) {
         ASSERT_NO_FATAL_FAILURE(RunRandomEdits(RunOptions{seed, 3000, true}));

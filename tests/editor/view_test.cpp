@@ -4,51 +4,21 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <initializer_list>
 #include <iterator>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "base/types.h"
-#include "editor/quorvel_view.h"
-#include "platform/constants.h"
-#include "platform/headless/headless_window.h"
+#include "support/view_harness.h"
 
 namespace {
 
-std::vector<std::string> TextOf(const CQuorvelView& view) {
-    std::vector<std::string> lines;
-    for (POSITION pos = view.Lines().GetHeadPosition(); pos != nullptr;) {
-        lines.emplace_back(CStringList::GetNext(pos));
-    }
-    return lines;
-}
-
 std::string Joined(const CQuorvelView& view) {
     std::string out;
-    for (const auto& line : TextOf(view))
+    for (const auto& line : LinesOf(view.Lines()))
         out += (out.empty() ? "" : "|") + line;
     return out;
-}
-
-// A headless window that also notes, at every cursor change, the text the view held then.
-class RecordingHost : public HeadlessWindowHost {
-  public:
-    using HeadlessWindowHost::HeadlessWindowHost;
-    void SetCursor(int nCursorId) override {
-        HeadlessWindowHost::SetCursor(nCursorId);
-        if (pView != nullptr) seen.emplace_back(nCursorId, Joined(*pView));
-    }
-    const CQuorvelView* pView = nullptr;
-    std::vector<std::pair<int, std::string>> seen;
-};
-
-CharWidths FixedWidths(int w) {
-    CharWidths widths{};
-    widths.fill(w);
-    return widths;
 }
 
 // The column whose boundary (the width of the prefix) is nearest to the target; ties go to the
@@ -68,45 +38,22 @@ int NearestColumn(const CharWidths& widths, const std::string& line, int target)
     return best;
 }
 
-class ViewTest : public ::testing::Test {
+class ViewTest : public ::testing::Test, public ViewHarness {
   protected:
+    // At every cursor change, the text the view held then.
     ViewTest() {
-        view.AttachHost(&host);
-        host.pView = &view;
+        host.onCursor = [this](int nCursorId) {
+            cursorTexts.emplace_back(nCursorId, Joined(view));
+        };
     }
 
-    void SetText(std::initializer_list<const char*> lines) {
-        CStringList list;
-        for (const char* line : lines)
-            list.AddTail(line);
-        view.ResetText(&list);
-        // The refresh that follows a reset, which also places the caret's pixel x.
-        KeyDown(VK_HOME);
-    }
-    void KeyDown(UINT vk) { view.SendMessage(WM_KEYDOWN, vk, 0); }
-    void KeyUp(UINT vk) { view.SendMessage(WM_KEYUP, vk, 0); }
-    void Press(UINT vk, int times = 1) {
-        for (int i = 0; i < times; ++i)
-            KeyDown(vk);
-    }
-    void ShiftPress(UINT vk, int times) {
-        KeyDown(VK_SHIFT);
-        Press(vk, times);
-        KeyUp(VK_SHIFT);
-    }
-    void Char(UINT ch) { view.SendMessage(WM_CHAR, ch, 0); }
-    void Click(int x, int y) {
-        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKEPOINTLPARAM(x, y));
-        view.SendMessage(WM_LBUTTONUP, 0, MAKEPOINTLPARAM(x, y));
-    }
     int ClickColumn(const char* line, int x) {
-        SetText({line});
+        SetTextAndRefresh({line});
         Click(x, 5);
         return view.Caret().nCol;
     }
 
-    RecordingHost host{640, 480};
-    CQuorvelView view;
+    std::vector<std::pair<int, std::string>> cursorTexts;
 };
 
 bool ShowedWait(const std::vector<int>& history) {
@@ -128,14 +75,14 @@ TEST_F(ViewTest, SelectionDeletionShowsTheWaitCursorForItsWholeRun) {
     const std::vector<Case> cases = {
         {"letter over three selected bytes",
          [this] {
-             SetText({"hello"});
-             ShiftPress(VK_RIGHT, 3);
+             SetTextAndRefresh({"hello"});
+             Held(VK_SHIFT, VK_RIGHT, 3);
          },
          'x', "hello", "lo", "xlo"},
         {"Backspace over two whole lines",
          [this] {
-             SetText({"one", "two", "three"});
-             ShiftPress(VK_DOWN, 2);
+             SetTextAndRefresh({"one", "two", "three"});
+             Held(VK_SHIFT, VK_DOWN, 2);
          },
          8, "one|two|three", "three", "three"},
     };
@@ -144,7 +91,7 @@ TEST_F(ViewTest, SelectionDeletionShowsTheWaitCursorForItsWholeRun) {
         c.setUp();
         ASSERT_TRUE(view.HasSelection());
         const size_t historyBefore = host.GetCursorHistory().size();
-        host.seen.clear();
+        cursorTexts.clear();
 
         Char(c.ch);
 
@@ -153,7 +100,7 @@ TEST_F(ViewTest, SelectionDeletionShowsTheWaitCursorForItsWholeRun) {
         EXPECT_EQ(history, (std::vector<int>{IDC_WAIT, IDC_IBEAM}));
         const std::vector<std::pair<int, std::string>> seen = {{IDC_WAIT, c.before},
                                                                {IDC_IBEAM, c.after}};
-        EXPECT_EQ(host.seen, seen);
+        EXPECT_EQ(cursorTexts, seen);
         EXPECT_EQ(view.CursorId(), IDC_IBEAM);
         EXPECT_EQ(Joined(view), c.final);
         EXPECT_FALSE(view.HasSelection());
@@ -161,7 +108,7 @@ TEST_F(ViewTest, SelectionDeletionShowsTheWaitCursorForItsWholeRun) {
 }
 
 TEST_F(ViewTest, EditsWithoutASelectionShowNoWaitCursor) {
-    SetText({"hello", "world"});
+    SetTextAndRefresh({"hello", "world"});
     Char('x');
     Char(8);
     KeyDown(VK_DELETE);
@@ -170,16 +117,16 @@ TEST_F(ViewTest, EditsWithoutASelectionShowNoWaitCursor) {
     Char(9);
     // A selection that a plain move removed, and one that a Shift move back onto the anchor
     // removed, leave nothing to delete.
-    ShiftPress(VK_RIGHT, 2);
-    Press(VK_LEFT);
+    Held(VK_SHIFT, VK_RIGHT, 2);
+    Key(VK_LEFT);
     Char('y');
-    ShiftPress(VK_RIGHT, 1);
-    ShiftPress(VK_LEFT, 1);
+    Held(VK_SHIFT, VK_RIGHT, 1);
+    Held(VK_SHIFT, VK_LEFT, 1);
     Char('z');
     EXPECT_FALSE(ShowedWait(host.GetCursorHistory()));
 
     // An ignored character (Escape) leaves the selection alone.
-    ShiftPress(VK_RIGHT, 2);
+    Held(VK_SHIFT, VK_RIGHT, 2);
     ASSERT_TRUE(view.HasSelection());
     Char(27);
     EXPECT_TRUE(view.HasSelection());
@@ -253,7 +200,7 @@ TEST_F(ViewTest, ClickColumnWithProportionalWidths) {
 // The line under a click is y ÷ 16 + 1, clamped to the text; the top margin is not subtracted.
 TEST_F(ViewTest, ClickLine) {
     host.SetCharWidths(FixedWidths(10));
-    SetText({"aaa", "bbb", "ccc"});
+    SetTextAndRefresh({"aaa", "bbb", "ccc"});
     const std::pair<int, int> cases[] = {{0, 1}, {15, 1}, {16, 2}, {31, 2}, {32, 3}, {2000, 3}};
     for (const auto& [y, line] : cases) {
         Click(21, y);  // nearest boundary 20: column 2
@@ -267,16 +214,16 @@ TEST_F(ViewTest, VerticalMovesKeepThePixelColumn) {
     widths['i'] = 5;
     widths['m'] = 13;
     host.SetCharWidths(widths);
-    SetText({"iiiiii", "mmm", "m"});
-    Press(VK_RIGHT, 4);  // x 20
-    Press(VK_DOWN);      // boundaries 0 13 26 39: 26 is nearest
+    SetTextAndRefresh({"iiiiii", "mmm", "m"});
+    Key(VK_RIGHT, 4);  // x 20
+    Key(VK_DOWN);      // boundaries 0 13 26 39: 26 is nearest
     EXPECT_EQ(view.Caret(), (TextPos{2, 2}));
-    Press(VK_UP);  // x 26: column 5 of the i's
+    Key(VK_UP);  // x 26: column 5 of the i's
     EXPECT_EQ(view.Caret(), (TextPos{5, 1}));
-    Press(VK_END);
-    Press(VK_DOWN, 2);
+    Key(VK_END);
+    Key(VK_DOWN, 2);
     EXPECT_EQ(view.Caret(), (TextPos{1, 3}));
-    Press(VK_UP, 5);  // stops at line 1
+    Key(VK_UP, 5);  // stops at line 1
     EXPECT_EQ(view.Caret().nLine, 1);
 }
 
@@ -294,7 +241,7 @@ TEST_F(ViewTest, InvariantsHoldUnderRandomMessages) {
         KeyUp(VK_SHIFT);
         KeyUp(VK_CONTROL);
         view.SetModeMirrors(false, false);
-        SetText({"one, two.three", "", "abc def", "x"});
+        SetTextAndRefresh({"one, two.three", "", "abc def", "x"});
 
         for (int step = 0; step < 4000; ++step) {
             const int r = roll(0, 99);
@@ -354,31 +301,10 @@ TEST_F(ViewTest, InvariantsHoldUnderRandomMessages) {
             }
             SCOPED_TRACE("step " + std::to_string(step) + ", " + what);
 
-            const std::vector<std::string> lines = TextOf(view);
-            ASSERT_GE(lines.size(), 1u);
-            ASSERT_EQ(static_cast<int>(lines.size()), view.LineCount());
-            const TextPos caret = view.Caret();
-            ASSERT_GE(caret.nLine, 1);
-            ASSERT_LE(caret.nLine, view.LineCount());
-            const std::string& caretLine = lines[static_cast<size_t>(caret.nLine - 1)];
-            ASSERT_GE(caret.nCol, 0);
-            ASSERT_LE(caret.nCol, static_cast<int>(caretLine.size()));
-            ASSERT_EQ(view.WorkingCopy(), caretLine);
-
-            const TextPos start = view.SelectionStart();
-            const TextPos end = view.SelectionEnd();
-            ASSERT_FALSE(end < start);
-            for (const TextPos& p : {start, end}) {
-                ASSERT_GE(p.nLine, 1);
-                ASSERT_LE(p.nLine, view.LineCount());
-                ASSERT_GE(p.nCol, 0);
-                ASSERT_LE(p.nCol, static_cast<int>(lines[static_cast<size_t>(p.nLine - 1)].size()));
-            }
-            if (!view.HasSelection()) {
-                ASSERT_EQ(start, end);
-                if (endsInSelectionUpdate) {
-                    ASSERT_EQ(start, caret);
-                }
+            ASSERT_NO_FATAL_FAILURE(CheckTextInvariants(view));
+            // A move or a button press that leaves no selection puts both its ends at the caret.
+            if (!view.HasSelection() && endsInSelectionUpdate) {
+                ASSERT_EQ(view.SelectionStart(), view.Caret());
             }
             // No long operation leaves the hourglass behind.
             ASSERT_EQ(view.CursorId(), IDC_IBEAM);
@@ -388,7 +314,7 @@ TEST_F(ViewTest, InvariantsHoldUnderRandomMessages) {
 
 // A modifier released while another window had the focus does not stay held in the view.
 TEST_F(ViewTest, FocusChangeForgetsHeldModifiers) {
-    SetText({"abc"});
+    SetTextAndRefresh({"abc"});
     KeyDown(VK_SHIFT);
     KeyDown(VK_CONTROL);
     view.SendMessage(WM_KILLFOCUS, 0, 0);

@@ -14,16 +14,10 @@ namespace {
 constexpr const char* kCp1251Mime = "text/plain;charset=windows-1251";
 }
 
-class AcceleratorsTest : public QObject {
+class AcceleratorsTest : public ProgramTest {
     Q_OBJECT
 
   private slots:
-    void init() {
-        ResetDesktop();
-        m_program = StartProgram();
-    }
-    void cleanup() { EndProgram(m_program); }
-
     void ctrlSOnAnUntitledTextOpensSaveAs();
     void altASelectsAllOnceThereIsText();
     void f1AndCtrlFOpenTheirModelessDialogs();
@@ -33,8 +27,6 @@ class AcceleratorsTest : public QObject {
     void shiftInsertPastes();
 
   private:
-    QtViewWidget* View() { return &m_program->View(); }
-    CQuorvelView* Editor() { return m_program->App().View(); }
     // The view looks at the clipboard when it gains the focus.
     void RefocusView() {
         QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
@@ -42,16 +34,6 @@ class AcceleratorsTest : public QObject {
         QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
         QApplication::sendEvent(View(), &in);
     }
-    // The captions of the program's visible dialogs, sorted.
-    QStringList OpenDialogs() {
-        QStringList captions;
-        for (const QDialog* dialog : m_program->Frame().findChildren<QDialog*>()) {
-            if (dialog->isVisible()) captions << dialog->windowTitle();
-        }
-        captions.sort();
-        return captions;
-    }
-    std::unique_ptr<QtProgram> m_program;
 };
 
 void AcceleratorsTest::ctrlSOnAnUntitledTextOpensSaveAs() {

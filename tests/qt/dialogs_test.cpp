@@ -66,16 +66,10 @@ QByteArray Contents(const QString& path) {
 
 }  // namespace
 
-class DialogsTest : public QObject {
+class DialogsTest : public ProgramTest {
     Q_OBJECT
 
   private slots:
-    void init() {
-        ResetDesktop();
-        m_program = StartProgram();
-    }
-    void cleanup() { EndProgram(m_program); }
-
     void closingAModifiedTextAsksYesOrNoAndNoEnds();
     void closingAnUnmodifiedTextAsksNothing();
     void closingYesSavesThroughTheDialog_data();
@@ -89,15 +83,6 @@ class DialogsTest : public QObject {
     void saveAsWritesTheModesForm();
 
   private:
-    QtViewWidget* View() { return &m_program->View(); }
-    QtFrameWindow& Frame() { return m_program->Frame(); }
-    QAction* FileItem(const QString& text) {
-        for (QAction* action : Frame().menuBar()->actions().at(0)->menu()->actions()) {
-            if (action->text() == text) return action;
-        }
-        return nullptr;
-    }
-    std::unique_ptr<QtProgram> m_program;
     QTemporaryDir m_dir;
 };
 
@@ -162,14 +147,14 @@ void DialogsTest::newOnAModifiedTextCanBeCancelled() {
     Box box;
     {
         ModalScript script({Answer(box, QMessageBox::Cancel)});
-        FileItem("&New")->trigger();
+        MenuItem(0, "&New")->trigger();
         QCOMPARE(script.Seen(), 1);
     }
     QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(Lines(*m_program), QStringList{"ab"});
     {
         ModalScript script({Answer(box, QMessageBox::No)});
-        FileItem("&New")->trigger();
+        MenuItem(0, "&New")->trigger();
         QCOMPARE(script.Seen(), 1);
     }
     QCOMPARE(Lines(*m_program), QStringList{""});
@@ -238,7 +223,7 @@ void DialogsTest::aQuestionWithCancelTakesEscapeAndItsCloseBoxAsCancel() {
             QTest::keyClick(modal, Qt::Key_Escape);
         }
     }});
-    FileItem("&New")->trigger();
+    MenuItem(0, "&New")->trigger();
     QCOMPARE(script.Seen(), 1);
     QCOMPARE(Lines(*m_program), QStringList{"ab"});
     QVERIFY(m_program->App().View()->IsModified());
@@ -263,7 +248,7 @@ void DialogsTest::saveAsWritesTheModesForm() {
     bool bSaveDialog = false;
     {
         ModalScript script({Choose(path, &bSaveDialog)});
-        FileItem("Save &As...")->trigger();
+        MenuItem(0, "Save &As...")->trigger();
         QCOMPARE(script.Seen(), 1);
     }
     QVERIFY(bSaveDialog);

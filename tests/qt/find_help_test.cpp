@@ -15,14 +15,6 @@
 
 namespace {
 
-// The open top-level dialog with this caption, or null.
-QWidget* DialogNamed(const QString& caption) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && w->windowTitle() == caption && qobject_cast<QDialog*>(w)) return w;
-    }
-    return nullptr;
-}
-
 // Where the pictures go: a folder beside the test program, for a person to look at.
 QString PicturePath(const QString& name) {
     const QString folder = QCoreApplication::applicationDirPath() + "/pictures";
@@ -32,23 +24,13 @@ QString PicturePath(const QString& name) {
 
 }  // namespace
 
-class FindHelpTest : public QObject {
+class FindHelpTest : public ProgramTest {
     Q_OBJECT
 
   private slots:
-    void init() {
-        ResetDesktop();
-        m_program = StartProgram();
-    }
-    void cleanup() { EndProgram(m_program); }
-
     void findFromTheKeyboardSelectsTheMatch();
     void findBoxTypesCyrillicInCyrillicMode();
     void helpShowsTheTableInsideItsGroupBox();
-
-  private:
-    QtViewWidget* View() { return &m_program->View(); }
-    std::unique_ptr<QtProgram> m_program;
 };
 
 void FindHelpTest::findFromTheKeyboardSelectsTheMatch() {

@@ -8,24 +8,14 @@
 #include "program_fixture.h"
 #include "suites.h"
 
-class KeysTest : public QObject {
+class KeysTest : public ProgramTest {
     Q_OBJECT
 
   private slots:
-    void init() {
-        ResetDesktop();
-        m_program = StartProgram();
-    }
-    void cleanup() { EndProgram(m_program); }
-
     void keysType_data();
     void keysType();
     void tabStaysInTheTextWithAnotherFocusableWidget();
     void autoRepeatPressesActAndItsReleasesAreIgnored();
-
-  private:
-    QtViewWidget* View() { return &m_program->View(); }
-    std::unique_ptr<QtProgram> m_program;
 };
 
 void KeysTest::keysType_data() {

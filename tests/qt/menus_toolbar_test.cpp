@@ -26,16 +26,10 @@ QImage Picture(const QToolButton* button) {
 
 }  // namespace
 
-class MenusToolbarTest : public QObject {
+class MenusToolbarTest : public ProgramTest {
     Q_OBJECT
 
   private slots:
-    void init() {
-        ResetDesktop();
-        m_program = StartProgram();
-    }
-    void cleanup() { EndProgram(m_program); }
-
     void menuTextsShowTheKeysOfTheirCommands();
     void editMenuStatesFollowTheTextWhenShown();
     void contextMenuShowsTheKeysAndRunsItsCommands();
@@ -44,15 +38,6 @@ class MenusToolbarTest : public QObject {
     void viewToolbarHidesAndShowsKeepingTheModeButtons();
 
   private:
-    QtViewWidget* View() { return &m_program->View(); }
-    QMenu* Menu(int nIndex) { return m_program->Frame().menuBar()->actions().at(nIndex)->menu(); }
-    QAction* Item(int nMenu, const QString& text) {
-        for (QAction* action : Menu(nMenu)->actions()) {
-            if (action->text() == text) return action;
-        }
-        qWarning("no menu item %s", qPrintable(text));
-        return nullptr;
-    }
     // Shows a menu as the user opens it (its states are set then) and closes it again.
     void Open(QMenu* menu) {
         menu->popup(m_program->Frame().mapToGlobal(QPoint(10, 10)));
@@ -85,7 +70,6 @@ class MenusToolbarTest : public QObject {
         QTest::mouseClick(View(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
         return texts;
     }
-    std::unique_ptr<QtProgram> m_program;
 };
 
 void MenusToolbarTest::menuTextsShowTheKeysOfTheirCommands() {
@@ -113,33 +97,33 @@ void MenusToolbarTest::editMenuStatesFollowTheTextWhenShown() {
     for (const char* text :
          {"&Undo\tCtrl+Z, Alt+Backspace", "&Redo\tCtrl+Y", "Cu&t\tShift+Del", "C&opy\tCtrl+Ins",
           "P&aste\tShift+Ins", "&Select All\tAlt+A", "Find\tCtrl+F"}) {
-        QVERIFY2(!Item(1, text)->isEnabled(), text);
+        QVERIFY2(!MenuItem(1, text)->isEnabled(), text);
     }
-    QVERIFY(Item(1, "&Cyrillic/Latin\tAlt+C")->isEnabled());
-    QVERIFY(Item(1, "ASCII/&Unicode\tAlt+U")->isEnabled());
+    QVERIFY(MenuItem(1, "&Cyrillic/Latin\tAlt+C")->isEnabled());
+    QVERIFY(MenuItem(1, "ASCII/&Unicode\tAlt+U")->isEnabled());
     edit->hide();
     Open(Menu(3));
-    QVERIFY(Item(3, "Help\tF1")->isEnabled());
-    QVERIFY(Item(3, "&About")->isEnabled());
+    QVERIFY(MenuItem(3, "Help\tF1")->isEnabled());
+    QVERIFY(MenuItem(3, "&About")->isEnabled());
     Menu(3)->hide();
 
     Type(View(), "ab");
     QTest::keyClick(View(), Qt::Key_Left, Qt::ShiftModifier);
     Open(edit);
-    QVERIFY(Item(1, "&Undo\tCtrl+Z, Alt+Backspace")->isEnabled());
-    QVERIFY(!Item(1, "&Redo\tCtrl+Y")->isEnabled());
-    QVERIFY(Item(1, "Cu&t\tShift+Del")->isEnabled());
-    QVERIFY(Item(1, "C&opy\tCtrl+Ins")->isEnabled());
-    QVERIFY(Item(1, "&Select All\tAlt+A")->isEnabled());
-    QVERIFY(Item(1, "Find\tCtrl+F")->isEnabled());
+    QVERIFY(MenuItem(1, "&Undo\tCtrl+Z, Alt+Backspace")->isEnabled());
+    QVERIFY(!MenuItem(1, "&Redo\tCtrl+Y")->isEnabled());
+    QVERIFY(MenuItem(1, "Cu&t\tShift+Del")->isEnabled());
+    QVERIFY(MenuItem(1, "C&opy\tCtrl+Ins")->isEnabled());
+    QVERIFY(MenuItem(1, "&Select All\tAlt+A")->isEnabled());
+    QVERIFY(MenuItem(1, "Find\tCtrl+F")->isEnabled());
     edit->hide();
 
     // An item runs its command: Undo takes the typing back, and Redo is enabled then.
-    Item(1, "&Undo\tCtrl+Z, Alt+Backspace")->trigger();
+    MenuItem(1, "&Undo\tCtrl+Z, Alt+Backspace")->trigger();
     QCOMPARE(Lines(*m_program), QStringList{""});
     Open(edit);
-    QVERIFY(!Item(1, "&Undo\tCtrl+Z, Alt+Backspace")->isEnabled());
-    QVERIFY(Item(1, "&Redo\tCtrl+Y")->isEnabled());
+    QVERIFY(!MenuItem(1, "&Undo\tCtrl+Z, Alt+Backspace")->isEnabled());
+    QVERIFY(MenuItem(1, "&Redo\tCtrl+Y")->isEnabled());
     edit->hide();
 }
 
@@ -244,7 +228,7 @@ void MenusToolbarTest::modeButtonsFollowTheModeFromKeyButtonAndMenu() {
     QCOMPARE(Lines(*m_program), QStringList{"a"});
 
     // The menu item: Cyrillic again; the item itself never shows a check mark.
-    QAction* item = Item(1, "&Cyrillic/Latin\tAlt+C");
+    QAction* item = MenuItem(1, "&Cyrillic/Latin\tAlt+C");
     item->trigger();
     QVERIFY(m_program->App().Frame()->IsCyrillicOn());
     QVERIFY(cyr->isChecked());
@@ -268,7 +252,7 @@ void MenusToolbarTest::viewToolbarHidesAndShowsKeepingTheModeButtons() {
     QToolBar* bar = m_program->Frame().ToolBarWidget();
     QTest::keyClick(View(), Qt::Key_C, Qt::AltModifier);
     const QImage cyrillic = Picture(Button(11));
-    QAction* toolbarItem = Item(2, "&Toolbar");
+    QAction* toolbarItem = MenuItem(2, "&Toolbar");
     Open(Menu(2));
     QVERIFY(toolbarItem->isChecked());
     Menu(2)->hide();

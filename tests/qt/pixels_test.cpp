@@ -33,25 +33,20 @@ std::string ToCp1251(const QString& text) {
 
 }  // namespace
 
-class PixelsTest : public QObject {
+class PixelsTest : public ProgramTest {
     Q_OBJECT
 
   private slots:
-    void init() {
-        ResetDesktop();
-        m_program = StartProgram();
-        m_program->Frame().resize(800, 400);
-        QTRY_VERIFY(View()->width() > 700);
-    }
-    void cleanup() { EndProgram(m_program); }
-
     void textAndSelectionColours();
     void shownPixelsAreTheBackingImageAndTheCaret();
     void glyphsLieWhereTheMeasuredWidthsSay();
     void everyCharacterStaysInsideItsRow();
 
   private:
-    QtViewWidget* View() { return &m_program->View(); }
+    void AfterStart() override {
+        m_program->Frame().resize(800, 400);
+        QTRY_VERIFY(View()->width() > 700);
+    }
     // The width of a byte prefix in the view's font, measured as the program measures it.
     int Extent(const std::string& bytes) {
         LOGFONT lf;
@@ -65,7 +60,6 @@ class PixelsTest : public QObject {
         dc->SelectObject(&font);
         return dc->GetTextExtent(bytes.data(), static_cast<int>(bytes.size()));
     }
-    std::unique_ptr<QtProgram> m_program;
 };
 
 void PixelsTest::textAndSelectionColours() {

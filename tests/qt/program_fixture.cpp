@@ -1,4 +1,5 @@
-// The Qt tests' fixture: starting the program, typing into it, answering its dialogs.
+// The Qt tests' fixture: starting the program, typing into it, answering its dialogs, the suites'
+// base.
 #include "program_fixture.h"
 
 #include <QApplication>
@@ -6,6 +7,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QtTest>
 
 #include "base/codepage.h"
@@ -120,4 +123,52 @@ void ModalScript::Poll() {
 Rgb PixelAt(const QImage& image, int x, int y) {
     const QRgb p = image.pixel(x, y);
     return Rgb{qRed(p), qGreen(p), qBlue(p)};
+}
+
+void ProgramTest::init() {
+    ResetDesktop();
+    if (m_starts == Starts::ByTheTest) return;
+    std::vector<std::string> args;
+    BeforeStart(args);
+    // A failed preparation fails the test function, which then does not run.
+    if (QTest::currentTestFailed()) return;
+    Start(args);
+    AfterStart();
+}
+
+void ProgramTest::cleanup() {
+    EndProgram(m_program);
+}
+
+void ProgramTest::Start(const std::vector<std::string>& args) {
+    if (m_program) EndProgram(m_program);
+    m_program = StartProgram(args);
+}
+
+QMenu* ProgramTest::Menu(int nIndex) {
+    return Frame().menuBar()->actions().at(nIndex)->menu();
+}
+
+QAction* ProgramTest::MenuItem(int nMenu, const QString& text) {
+    for (QAction* action : Menu(nMenu)->actions()) {
+        if (action->text() == text) return action;
+    }
+    qWarning("no menu item %s", qPrintable(text));
+    return nullptr;
+}
+
+QStringList ProgramTest::OpenDialogs() {
+    QStringList captions;
+    for (const QDialog* dialog : Frame().findChildren<QDialog*>()) {
+        if (dialog->isVisible()) captions << dialog->windowTitle();
+    }
+    captions.sort();
+    return captions;
+}
+
+QWidget* DialogNamed(const QString& caption) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowTitle() == caption && qobject_cast<QDialog*>(w)) return w;
+    }
+    return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QMetaType>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,9 @@
 #include <vector>
 
 #include "qt_program.h"
+
+class QAction;
+class QMenu;
 
 // Empties the settings (the INI file under XDG_CONFIG_HOME) and the clipboard.
 void ResetDesktop();
@@ -86,3 +90,44 @@ struct Rgb {
     bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 Rgb PixelAt(const QImage& image, int x, int y);
+
+// The base of the Qt suites: each test function gets a fresh desktop (no settings, an empty
+// clipboard) and, unless the suite starts its programs itself, a program started for it; the
+// program ends after it. Also the lookups the suites share.
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+  public:
+    enum class Starts { ForEachTest, ByTheTest };
+    explicit ProgramTest(Starts starts = Starts::ForEachTest) : m_starts(starts) {}
+
+  private slots:
+    void init();
+    void cleanup();
+
+  protected:
+    // Before the start of each test function's program: its command-line arguments.
+    virtual void BeforeStart(std::vector<std::string>& args) { static_cast<void>(args); }
+    // After that start.
+    virtual void AfterStart() {}
+
+    // Starts the program, ending the one before it.
+    void Start(const std::vector<std::string>& args = {});
+
+    QtViewWidget* View() { return &m_program->View(); }
+    QtFrameWindow& Frame() { return m_program->Frame(); }
+    CQuorvelView* Editor() { return m_program->App().View(); }
+    // A menu of the menu bar, and its item with this text (null, with a warning, when none).
+    QMenu* Menu(int nIndex);
+    QAction* MenuItem(int nMenu, const QString& text);
+    // The captions of the program's visible dialogs, sorted.
+    QStringList OpenDialogs();
+
+    std::unique_ptr<QtProgram> m_program;
+
+  private:
+    Starts m_starts;
+};
+
+// The open top-level dialog with this caption, or null.
+QWidget* DialogNamed(const QString& caption);

@@ -27,30 +27,23 @@ void Deactivate() {
 
 }  // namespace
 
-class SettingsTest : public QObject {
+class SettingsTest : public ProgramTest {
     Q_OBJECT
 
-  private slots:
-    void init() { ResetDesktop(); }
-    void cleanup() {
-        EndProgram(m_first);
-        EndProgram(m_second);
-    }
+  public:
+    SettingsTest() : ProgramTest(Starts::ByTheTest) {}
 
+  private slots:
     void deactivationWritesTheSection();
     void aSecondInstanceReadsTheModesAndTheWindowBack();
     void storedWindowIsPlacedAndClamped_data();
     void storedWindowIsPlacedAndClamped();
     void aMaximizedWindowStoresItsNormalFrame();
-
-  private:
-    std::unique_ptr<QtProgram> m_first;
-    std::unique_ptr<QtProgram> m_second;
 };
 
 void SettingsTest::deactivationWritesTheSection() {
-    m_first = StartProgram();
-    QTest::keyClick(&m_first->View(), Qt::Key_C, Qt::AltModifier);
+    Start();
+    QTest::keyClick(View(), Qt::Key_C, Qt::AltModifier);
     Deactivate();
     QVERIFY(QFile::exists(SettingsPath()));
     // First run: the default rectangle raised to the least size, 350 x 150 at (150, 150).
@@ -60,34 +53,33 @@ void SettingsTest::deactivationWritesTheSection() {
     };
     QCOMPARE(StoredSection(), expected);
     // The rectangle is the frame's, border and title bar included; the client area lies inside.
-    QCOMPARE(m_first->Frame().frameGeometry(), QRect(150, 150, 350, 150));
-    QVERIFY(m_first->Frame().geometry() != m_first->Frame().frameGeometry());
-    QVERIFY(QRect(150, 150, 350, 150).contains(m_first->Frame().geometry()));
+    QCOMPARE(Frame().frameGeometry(), QRect(150, 150, 350, 150));
+    QVERIFY(Frame().geometry() != Frame().frameGeometry());
+    QVERIFY(QRect(150, 150, 350, 150).contains(Frame().geometry()));
 }
 
 void SettingsTest::aSecondInstanceReadsTheModesAndTheWindowBack() {
-    m_first = StartProgram();
-    QTest::keyClick(&m_first->View(), Qt::Key_C, Qt::AltModifier);
-    QTest::keyClick(&m_first->View(), Qt::Key_U, Qt::AltModifier);
-    m_first->Frame().setGeometry(m_first->Frame().geometry().adjusted(20, 10, 60, 30));
+    Start();
+    QTest::keyClick(View(), Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(View(), Qt::Key_U, Qt::AltModifier);
+    Frame().setGeometry(Frame().geometry().adjusted(20, 10, 60, 30));
     QTest::qWait(10);
     Deactivate();
     const QMap<QString, QString> written = StoredSection();
     QCOMPARE(written["CyrFlag"], QString("1"));
     QCOMPARE(written["UniFlag"], QString("1"));
-    EndProgram(m_first);
-
-    m_second = StartProgram();
-    QVERIFY(m_second->App().Frame()->IsCyrillicOn());
-    QVERIFY(m_second->App().Frame()->IsUnicodeOn());
-    QVERIFY(m_second->Frame().ToolButton(11)->isChecked());
-    QVERIFY(m_second->Frame().ToolButton(12)->isChecked());
-    QCOMPARE(m_second->Frame().StatusPanes()[1]->text(), QString(" Cyrillic"));
-    QCOMPARE(m_second->Frame().StatusPanes()[2]->text(), QString(" Unicode"));
-    Type(&m_second->View(), "a");
-    QCOMPARE(Lines(*m_second), QStringList{"а"});
+    // The first instance ends, and a second one starts.
+    Start();
+    QVERIFY(m_program->App().Frame()->IsCyrillicOn());
+    QVERIFY(m_program->App().Frame()->IsUnicodeOn());
+    QVERIFY(Frame().ToolButton(11)->isChecked());
+    QVERIFY(Frame().ToolButton(12)->isChecked());
+    QCOMPARE(Frame().StatusPanes()[1]->text(), QString(" Cyrillic"));
+    QCOMPARE(Frame().StatusPanes()[2]->text(), QString(" Unicode"));
+    Type(View(), "a");
+    QCOMPARE(Lines(*m_program), QStringList{"а"});
     // The window's frame where the first one's was, and stored the same again.
-    const QRect frame = m_second->Frame().frameGeometry();
+    const QRect frame = Frame().frameGeometry();
     QCOMPARE(frame.left(), written["WinLeft"].toInt());
     QCOMPARE(frame.top(), written["WinTop"].toInt());
     QCOMPARE(frame.left() + frame.width(), written["WinRight"].toInt());
@@ -123,17 +115,17 @@ void SettingsTest::storedWindowIsPlacedAndClamped() {
         ini.setValue("WinRight", stored.right() + 1);
         ini.setValue("WinBottom", stored.bottom() + 1);
     }
-    m_first = StartProgram();
-    QCOMPARE(m_first->Frame().frameGeometry(), placed);
-    QVERIFY(!m_first->App().Frame()->IsCyrillicOn());
+    Start();
+    QCOMPARE(Frame().frameGeometry(), placed);
+    QVERIFY(!m_program->App().Frame()->IsCyrillicOn());
 }
 
 void SettingsTest::aMaximizedWindowStoresItsNormalFrame() {
-    m_first = StartProgram();
-    const QRect normal = m_first->Frame().frameGeometry();
-    m_first->Frame().showMaximized();
-    QTRY_VERIFY(m_first->Frame().isMaximized());
-    QTRY_VERIFY(m_first->Frame().frameGeometry() != normal);
+    Start();
+    const QRect normal = Frame().frameGeometry();
+    Frame().showMaximized();
+    QTRY_VERIFY(Frame().isMaximized());
+    QTRY_VERIFY(Frame().frameGeometry() != normal);
     Deactivate();
     const QMap<QString, QString> stored = StoredSection();
     QCOMPARE(QRect(QPoint(stored["WinLeft"].toInt(), stored["WinTop"].toInt()),

@@ -5,16 +5,10 @@
 #include "program_fixture.h"
 #include "suites.h"
 
-class StatusBarTest : public QObject {
+class StatusBarTest : public ProgramTest {
     Q_OBJECT
 
   private slots:
-    void init() {
-        ResetDesktop();
-        m_program = StartProgram();
-    }
-    void cleanup() { EndProgram(m_program); }
-
     void panesFollowTheCaretAndTheModes();
     void panesKeepTheirPlacesWhenTheWindowWidens();
 
@@ -25,8 +19,6 @@ class StatusBarTest : public QObject {
             texts << pane->text();
         return texts;
     }
-    QtViewWidget* View() { return &m_program->View(); }
-    std::unique_ptr<QtProgram> m_program;
 };
 
 void StatusBarTest::panesFollowTheCaretAndTheModes() {

@@ -31,13 +31,17 @@ void Send(QWidget* target, QPoint at, const Turn& turn) {
 
 Q_DECLARE_METATYPE(Turns)
 
-class WheelTest : public QObject {
+class WheelTest : public ProgramTest {
     Q_OBJECT
 
   private slots:
-    void init() {
-        ResetDesktop();
-        // 60 lines far wider than the window: both bars are shown.
+    void turnsOverTheText_data();
+    void turnsOverTheText();
+    void turnLeftUnusedByABarDoesNotScrollTheText();
+
+  private:
+    // 60 lines far wider than the window: both bars are shown.
+    void BeforeStart(std::vector<std::string>& args) override {
         QVERIFY(m_dir.isValid());
         const QString path = m_dir.filePath("lines.txt");
         QFile file(path);
@@ -45,22 +49,14 @@ class WheelTest : public QObject {
         for (int i = 1; i <= 60; ++i)
             file.write(QByteArray::number(i) + ' ' + QByteArray(300, 'a') + "\r\n");
         file.close();
-        m_program = StartProgram({path.toStdString()});
+        args = {path.toStdString()};
+    }
+    void AfterStart() override {
         QVERIFY(View()->VerticalBar()->isVisible());
         QVERIFY(View()->HorizontalBar()->isVisible());
     }
-    void cleanup() { EndProgram(m_program); }
-
-    void turnsOverTheText_data();
-    void turnsOverTheText();
-    void turnLeftUnusedByABarDoesNotScrollTheText();
-
-  private:
-    QtViewWidget* View() { return &m_program->View(); }
-    CQuorvelView& Editor() { return *m_program->App().View(); }
     QPoint OverTheText() const { return QPoint(50, 50); }
     QTemporaryDir m_dir;
-    std::unique_ptr<QtProgram> m_program;
 };
 
 void WheelTest::turnsOverTheText_data() {
@@ -92,8 +88,8 @@ void WheelTest::turnsOverTheText() {
     QFETCH(int, scrollX);
     for (const Turn& turn : turns)
         Send(View(), OverTheText(), turn);
-    QCOMPARE(Editor().TopLine(), topLine);
-    QCOMPARE(Editor().ScrollX(), scrollX);
+    QCOMPARE(Editor()->TopLine(), topLine);
+    QCOMPARE(Editor()->ScrollX(), scrollX);
     // The bars show where the text went.
     QCOMPARE(View()->VerticalBar()->value(), topLine);
     QCOMPARE(View()->HorizontalBar()->value(), scrollX);
@@ -101,13 +97,13 @@ void WheelTest::turnsOverTheText() {
 
 void WheelTest::turnLeftUnusedByABarDoesNotScrollTheText() {
     Send(View(), OverTheText(), Turn{QPoint(0, -120), {}});
-    QCOMPARE(Editor().TopLine(), 3);
+    QCOMPARE(Editor()->TopLine(), 3);
     // The horizontal bar at its start cannot take a turn up; Qt passes it on to the view, over
     // which it did not happen.
     QScrollBar* bar = View()->HorizontalBar();
     Send(bar, QPoint(bar->width() / 2, bar->height() / 2), Turn{QPoint(0, 120), {}});
-    QCOMPARE(Editor().TopLine(), 3);
-    QCOMPARE(Editor().ScrollX(), 0);
+    QCOMPARE(Editor()->TopLine(), 3);
+    QCOMPARE(Editor()->ScrollX(), 0);
 }
 
 VESTRUM_QT_SUITE(WheelTest)

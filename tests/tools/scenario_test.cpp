@@ -3,9 +3,9 @@
 // NAME.play is the script and NAME.expected its output, line by line. An expected line that is a
 // JSON object names only the fields that matter to the behaviour; the dump must have them with
 // these values and may have more. Any other line must be equal. When NAME.err exists the script
-// must fail with status 2 and that text on standard error. Leading comment lines "# size: W H"
-// and "# file: PATH" run the script in a window of that size and with that command-line file
-// ("{dir}/NAME" names a fixture file beside the scripts).
+// must fail with status 2 and that text on standard error. Each script runs through the player's
+// own entry point exactly as `vestrum-play tests/scenarios/NAME.play` runs it, its header lines
+// ("# size: W H", "# file: {dir}/NAME") read by the player.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,24 +51,10 @@ class Scenario : public testing::TestWithParam<std::string> {};
 
 TEST_P(Scenario, MatchesExpectedOutput) {
     const fs::path dir = VESTRUM_SCENARIO_DIR;
-    const std::string script = ReadFile(dir / (GetParam() + ".play"));
-    PlayOptions options;
-    std::istringstream header(script);
-    for (std::string line; std::getline(header, line) && line.rfind('#', 0) == 0;) {
-        if (line.rfind("# size:", 0) == 0) {
-            std::istringstream size(line.substr(7));
-            size >> options.nWidth >> options.nHeight;
-        } else if (line.rfind("# file: ", 0) == 0) {
-            // "{dir}" stands for the scenarios' folder, where fixture files live.
-            std::string path = line.substr(8);
-            if (path.rfind("{dir}", 0) == 0) path = (dir / path.substr(6)).string();
-            options.args.push_back(path);
-        }
-    }
-    std::istringstream in(script);
+    std::istringstream noInput;
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunScenario(in, out, err, options);
+    const int status = PlayMain({(dir / (GetParam() + ".play")).string()}, noInput, out, err);
 
     const fs::path errPath = dir / (GetParam() + ".err");
     if (fs::exists(errPath)) {

@@ -1,22 +1,13 @@
-// PlaySession: message sequences of keys and mouse, and the JSON dump of the program's state.
+// PlaySession: message sequences of keys, mouse and dialogs, as a user's actions make them.
 #include "play_session.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "dialogs/find_dlg.h"
 #include "dialogs/help_dlg.h"
-#include "json_writer.h"
 #include "platform/headless/headless_dialog.h"
 #include "resources/dialogs.h"
 #include "resources/resource_ids.h"
-
-namespace {
-constexpr const char* kSection = "Main Section";
-const char* Bool(bool b) {
-    return b ? "true" : "false";
-}
-}  // namespace
 
 PlaySession::PlaySession(int nWidth, int nHeight) : m_viewHost(nWidth, nHeight, m_platform) {
     // The view's client area lies inside the frame, below its menu and toolbar.
@@ -28,7 +19,7 @@ void PlaySession::SetDesktopSize(int nWidth, int nHeight) {
 }
 
 void PlaySession::SetSetting(const std::string& key, const std::string& value) {
-    m_platform.Settings().WriteProfileString(kSection, key, value);
+    m_platform.Settings().WriteProfileString(kSettingsSection, key, value);
 }
 
 bool PlaySession::Start(const std::vector<std::string>& args) {
@@ -295,196 +286,4 @@ bool PlaySession::HelpDialogAction(const std::string& action) {
     }
     Idle();
     return true;
-}
-
-std::string PlaySession::DumpJson() {
-    CQuorvelView* view = m_app.View();
-    std::string out = "{\"lines\": [";
-    bool first = true;
-    if (view) {
-        for (POSITION pos = view->Lines().GetHeadPosition(); pos;) {
-            if (!first) out += ", ";
-            first = false;
-            AppendJsonString(out, Cp1251ToUtf8(CStringList::GetNext(pos)));
-        }
-    }
-    const TextPos caret = view ? view->Caret() : TextPos{};
-    out +=
-        "], \"caret\": [" + std::to_string(caret.nLine) + ", " + std::to_string(caret.nCol) + "]";
-    out += ", \"selection\": ";
-    if (view && view->HasSelection()) {
-        const TextPos s = view->SelectionStart();
-        const TextPos e = view->SelectionEnd();
-        out += "[" + std::to_string(s.nLine) + ", " + std::to_string(s.nCol) + ", " +
-               std::to_string(e.nLine) + ", " + std::to_string(e.nCol) + "]";
-    } else {
-        out += "null";
-    }
-    out += std::string(", \"caretAtStart\": ") + Bool(view && view->CaretAtStart());
-    out += std::string(", \"modified\": ") + Bool(view && view->IsModified());
-    out += ", \"undo\": " + std::to_string(view ? view->UndoCount() : 0);
-    out += ", \"redo\": " + std::to_string(view ? view->RedoCount() : 0);
-    out += ", \"title\": ";
-    AppendJsonString(out, m_frameHost.GetWindowText());
-    out += ", \"status\": [";
-    first = true;
-    if (CMainFrame* frame = m_app.Frame()) {
-        for (const auto& pane : frame->StatusBar().Panes()) {
-            if (!first) out += ", ";
-            first = false;
-            AppendJsonString(out, pane.text);
-        }
-    }
-    out += "], \"clipboard\": ";
-    const ClipboardContents clipboard = m_platform.Clipboard().GetContents();
-    if (clipboard.unicode) {
-        AppendJsonString(out, Utf16ToUtf8(*clipboard.unicode));
-    } else {
-        out += "null";
-    }
-    out += ", \"primary\": ";
-    const ClipboardContents primary = m_platform.Clipboard().GetSelectionContents();
-    if (primary.unicode) {
-        AppendJsonString(out, Utf16ToUtf8(*primary.unicode));
-    } else {
-        out += "null";
-    }
-    out += ", \"messages\": [";
-    first = true;
-    for (const auto& box : m_platform.TakeMessageBoxes()) {
-        if (!first) out += ", ";
-        first = false;
-        AppendJsonString(out, box.text);
-    }
-    int drawn = 0;
-    for (const DrawOp& op : m_viewHost.TakeDrawing())
-        drawn += op.kind == DrawOp::Kind::Text ? 1 : 0;
-    out += "], \"drawn\": " + std::to_string(drawn);
-    out += ", \"topLine\": " + std::to_string(view ? view->TopLine() : 0);
-    out += ", \"scrollX\": " + std::to_string(view ? view->ScrollX() : 0);
-    out += std::string(", \"caretShown\": ") + Bool(m_viewHost.Caret().IsVisible());
-    for (const int bar : {SB_VERT, SB_HORZ}) {
-        out += bar == SB_VERT ? ", \"vbar\": " : ", \"hbar\": ";
-        if (!m_viewHost.IsScrollBarShown(bar)) {
-            out += "null";
-            continue;
-        }
-        const SCROLLINFO& info = m_viewHost.ScrollInfo(bar);
-        out += "[" + std::to_string(info.nMin) + ", " + std::to_string(info.nMax) + ", " +
-               std::to_string(info.nPage) + ", " + std::to_string(info.nPos) + "]";
-    }
-    // The mode buttons: their picture (strip index) and whether they are pressed.
-    out += ", \"modeButtons\": [";
-    if (CMainFrame* frame = m_app.Frame()) {
-        const CToolBar& bar = frame->ToolBar();
-        first = true;
-        for (const UINT id : {ID_CYRLAT_BUTTON, ID_ASCUNI_BUTTON}) {
-            const int index = bar.CommandToIndex(id);
-            if (index < 0) continue;
-            if (!first) out += ", ";
-            first = false;
-            const CToolBar::Button& b = bar.GetButton(index);
-            out += "[" + std::to_string(b.iImage) + ", " + Bool(b.bChecked) + "]";
-        }
-    }
-    out += "], \"window\": ";
-    const WINDOWPLACEMENT placement = m_frameHost.GetWindowPlacement();
-    const RECT& r = placement.rcNormalPosition;
-    out += "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-           std::to_string(r.right - r.left) + ", " + std::to_string(r.bottom - r.top) + "]";
-    out += ", \"contextMenu\": ";
-    if (const auto* menu = m_viewHost.LastPopupMenu()) {
-        out += "{";
-        first = true;
-        for (const MenuItem& item : *menu) {
-            if (item.IsSeparator()) continue;
-            if (!first) out += ", ";
-            first = false;
-            AppendJsonString(out, item.text);
-            out += std::string(": ") + Bool(item.bEnabled);
-        }
-        out += "}";
-        m_viewHost.ForgetPopupMenu();
-    } else {
-        out += "null";
-    }
-    out += ", \"dialogs\": [";
-    first = true;
-    for (const auto& caption : m_platform.TakeModalDialogs()) {
-        if (!first) out += ", ";
-        first = false;
-        AppendJsonString(out, caption);
-    }
-    out += "], \"find\": ";
-    if (HeadlessDialogWindow* find = FindWindow()) {
-        const RECT at = find->GetWindowRect();
-        out += "{\"text\": ";
-        AppendJsonString(out, Cp1251ToUtf8(find->GetItemText(IDC_FIND_TEXT)));
-        out += std::string(", \"backward\": ") + Bool(find->GetCheck(IDC_FIND_BACKWARD) != 0);
-        out += std::string(", \"findEnabled\": ") + Bool(find->Item(IDC_FIND_BUTTON)->enabled);
-        out += std::string(", \"textSelected\": ") + Bool(find->Item(IDC_FIND_TEXT)->allSelected);
-        out += ", \"focus\": " + std::to_string(find->FocusId());
-        out += ", \"position\": [" + std::to_string(at.left) + ", " + std::to_string(at.top) + "]}";
-    } else {
-        out += "null";
-    }
-    out += ", \"help\": ";
-    if (HeadlessDialogWindow* help = HelpWindow()) {
-        const RECT at = help->GetWindowRect();
-        const CString text = help->GetItemText(IDC_HELP_TEXT);
-        int lines = text.empty() ? 0 : 1;
-        for (size_t brk = text.find("\r\n"); brk != CString::npos;
-             brk = text.find("\r\n", brk + 2)) {
-            ++lines;
-        }
-        out += "{\"caption\": ";
-        AppendJsonString(out, Cp1251ToUtf8(help->GetItemText(IDC_HELP_CAPTION)));
-        out += ", \"textLines\": " + std::to_string(lines);
-        out += ", \"focus\": " + std::to_string(help->FocusId());
-        out += ", \"position\": [" + std::to_string(at.left) + ", " + std::to_string(at.top) + "]";
-        // The key table as the last paint drew it: letter and key of each "=" run's neighbours.
-        out += ", \"table\": [";
-        const auto& drawing = help->Drawing().Drawing();
-        bool firstEntry = true;
-        for (size_t i = 1; i + 1 < drawing.size(); ++i) {
-            if (drawing[i].kind != DrawOp::Kind::Text || drawing[i].text != "=") continue;
-            if (!firstEntry) out += ", ";
-            firstEntry = false;
-            out += "[";
-            AppendJsonString(out, Cp1251ToUtf8(drawing[i - 1].text));
-            out += ", ";
-            AppendJsonString(out, Cp1251ToUtf8(drawing[i + 1].text));
-            out += ", " + std::to_string(drawing[i - 1].rect.left) + ", " +
-                   std::to_string(drawing[i - 1].rect.top) + "]";
-        }
-        out += "]}";
-        help->Drawing().TakeDrawing();
-    } else {
-        out += "null";
-    }
-    out += std::string(", \"cursor\": ") + std::to_string(m_viewHost.GetCursor());
-    out += std::string(", \"ended\": ") + Bool(HasEnded());
-    out += "}";
-    return out;
-}
-
-std::string PlaySession::SettingsJson() const {
-    std::string out = "{";
-    bool first = true;
-    if (const auto* values = m_platform.Settings().Section(kSection)) {
-        for (const auto& [key, value] : *values) {
-            if (!first) out += ", ";
-            first = false;
-            AppendJsonString(out, key);
-            out += ": ";
-            char* end = nullptr;
-            const long number = std::strtol(value.c_str(), &end, 10);
-            if (!value.empty() && end && *end == '\0') {
-                out += std::to_string(number);
-            } else {
-                AppendJsonString(out, value);
-            }
-        }
-    }
-    return out + "}";
 }

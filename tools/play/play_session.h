@@ -11,8 +11,19 @@
 #include "platform/headless/headless_window.h"
 #include "platform/keyboard.h"
 
+class JsonWriter;
+
 class PlaySession {
   public:
+    // One field of the dump: its name, what it holds, and how it is written.
+    struct DumpField {
+        const char* name;
+        const char* meaning;
+        void (*write)(PlaySession& session, JsonWriter& json);
+    };
+    // Every field of the dump, in its order.
+    static const std::vector<DumpField>& DumpFields();
+
     PlaySession(int nWidth, int nHeight);
 
     // Before the program starts: the desktop's size and the stored settings.
@@ -79,8 +90,8 @@ class PlaySession {
     bool IsFindOpen() { return FindWindow() != nullptr; }
     bool HelpDialogAction(const std::string& action);
 
-    // The state as one line of JSON; message boxes, draws and menus listed are those since the
-    // last dump.
+    // The state as one line of JSON, a member for each of DumpFields(); message boxes, draws and
+    // menus listed are those since the last dump.
     std::string DumpJson();
     // "Main Section" of the stored settings as one line of JSON, numbers as numbers.
     std::string SettingsJson() const;
@@ -90,6 +101,9 @@ class PlaySession {
     HeadlessPlatform& Desktop() { return m_platform; }
 
   private:
+    // The stored settings' one section, which `setting` writes and `settings` prints.
+    static constexpr const char* kSettingsSection = "Main Section";
+
     void Send(UINT message, WPARAM wParam, LPARAM lParam);
     void KeyDown(const KeyPress& key);
     void KeyUp(UINT vk, bool alt);
@@ -98,6 +112,9 @@ class PlaySession {
     void Idle();
     class HeadlessDialogWindow* FindWindow();
     class HeadlessDialogWindow* HelpWindow();
+    static void WriteUnicode(JsonWriter& json, const ClipboardContents& contents);
+    void WriteScrollBar(JsonWriter& json, int nBar) const;
+    void WriteHelpDialog(JsonWriter& json);
 
     HeadlessPlatform m_platform;
     HeadlessFrameHost m_frameHost{m_platform};

@@ -1,23 +1,13 @@
-// A view in a headless window of a given size, with the messages the display tests send it.
+// The display tests' view: a view harness of a given size and advances, and what it drew.
 #pragma once
 
-#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "base/types.h"
-#include "editor/quorvel_view.h"
-#include "platform/constants.h"
-#include "platform/headless/headless_window.h"
+#include "support/view_harness.h"
 
 namespace display_test {
-
-inline CharWidths FixedWidths(int w) {
-    CharWidths widths{};
-    widths.fill(w);
-    return widths;
-}
 
 inline int WidthOf(const CharWidths& widths, std::string_view text) {
     int width = 0;
@@ -51,48 +41,17 @@ constexpr COLORREF kSelBack = 0x809600;
 
 // One view in one window. The window has the focus and has been painted once when the
 // constructor returns; the drawing of that first paint is discarded.
-class Editor {
+class Editor : public ViewHarness {
   public:
-    Editor(int nWidth, int nHeight, const CharWidths& widths,
-           std::initializer_list<const char*> text)
-        : host(nWidth, nHeight) {
-        host.SetCharWidths(widths);
-        view.AttachHost(&host);
-        SetText(std::vector<std::string>(text.begin(), text.end()));
-    }
     Editor(int nWidth, int nHeight, const CharWidths& widths, const std::vector<std::string>& text)
-        : host(nWidth, nHeight) {
+        : ViewHarness(nWidth, nHeight) {
         host.SetCharWidths(widths);
-        view.AttachHost(&host);
         SetText(text);
+        Focus();
+        Paint();
+        host.TakeDrawing();
     }
 
-    void Key(UINT vk, int times = 1) {
-        for (int i = 0; i < times; ++i)
-            view.SendMessage(WM_KEYDOWN, vk, 0);
-    }
-    void Held(UINT modifier, UINT vk, int times = 1) {
-        view.SendMessage(WM_KEYDOWN, modifier, 0);
-        Key(vk, times);
-        view.SendMessage(WM_KEYUP, modifier, 0);
-    }
-    void Char(UINT ch, int times = 1) {
-        for (int i = 0; i < times; ++i)
-            view.SendMessage(WM_CHAR, ch, 0);
-    }
-    void Type(const std::string& text) {
-        for (const char c : text)
-            Char(static_cast<unsigned char>(c));
-    }
-    void Click(int x, int y) {
-        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKEPOINTLPARAM(x, y));
-        view.SendMessage(WM_LBUTTONUP, 0, MAKEPOINTLPARAM(x, y));
-    }
-    void Drag(int x1, int y1, int x2, int y2) {
-        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKEPOINTLPARAM(x1, y1));
-        view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKEPOINTLPARAM(x2, y2));
-        view.SendMessage(WM_LBUTTONUP, 0, MAKEPOINTLPARAM(x2, y2));
-    }
     // The caret to a line and column by keys: first line, down, start of line, right.
     void GoTo(int nLine, int nCol) {
         Held(VK_CONTROL, VK_PRIOR);
@@ -100,7 +59,6 @@ class Editor {
         Key(VK_HOME);
         Key(VK_RIGHT, nCol);
     }
-    void Paint() { view.SendMessage(WM_PAINT); }
     // A dragged thumb of a scroll bar at a track position.
     void Track(int nBar, int nPos) {
         host.SetScrollTrackPos(nBar, nPos);
@@ -132,20 +90,6 @@ class Editor {
         for (POSITION pos = view.Lines().GetHeadPosition(); pos; pos = CStringList::Next(pos))
             positions.push_back(pos);
         return positions;
-    }
-
-    HeadlessWindowHost host;
-    CQuorvelView view;
-
-  private:
-    void SetText(const std::vector<std::string>& text) {
-        CStringList lines;
-        for (const std::string& line : text)
-            lines.AddTail(line);
-        view.ResetText(&lines);
-        view.SendMessage(WM_SETFOCUS);
-        Paint();
-        host.TakeDrawing();
     }
 };
 
