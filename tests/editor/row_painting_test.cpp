@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "display/view_harness.h"
+#include "editor/view_harness.h"
 
 namespace display_test {
 namespace {

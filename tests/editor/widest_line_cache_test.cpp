@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/view_harness.h"
+#include "editor/view_harness.h"
 
 namespace display_test {
 namespace {
