@@ -1,4 +1,4 @@
-// The row cache: marking rows, and whether a row already shows what it must.
+// The row cache: marking rows, and recording what a row was painted with.
 #include "display/row_cache.h"
 
 #include <algorithm>
@@ -6,13 +6,6 @@
 void RowCache::MarkFrom(int nFirstRow) {
     for (size_t r = static_cast<size_t>(std::max(0, nFirstRow)); r < m_rows.size(); ++r)
         m_rows[r].m_bValid = false;
-}
-
-bool RowCache::Shows(size_t row, std::string_view text, int nSelFrom, int nSelTo) const {
-    if (row >= m_rows.size()) return false;
-    const ScreenRow& record = m_rows[row];
-    return record.m_bValid && record.m_nSelFrom == nSelFrom && record.m_nSelTo == nSelTo &&
-           record.m_strText == text;
 }
 
 void RowCache::Record(size_t row, std::string_view text, int nSelFrom, int nSelTo) {

@@ -33,7 +33,13 @@ class RowCache {
     // Marks every row from nFirstRow on as not showing what it must; nothing beyond the last row.
     void MarkFrom(int nFirstRow);
     // Whether the row was painted with this text and these selected columns and not marked since.
-    bool Shows(size_t row, std::string_view text, int nSelFrom, int nSelTo) const;
+    // Asked for every visible row on every repaint, so it is inline.
+    bool Shows(size_t row, std::string_view text, int nSelFrom, int nSelTo) const {
+        if (row >= m_rows.size()) return false;
+        const ScreenRow& record = m_rows[row];
+        return record.m_bValid && record.m_nSelFrom == nSelFrom && record.m_nSelTo == nSelTo &&
+               record.m_strText == text;
+    }
     // The row has just been painted so.
     void Record(size_t row, std::string_view text, int nSelFrom, int nSelTo);
 

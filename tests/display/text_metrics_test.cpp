@@ -38,12 +38,23 @@ TEST(ColumnAtX, NearestBoundaryTheSmallerOnATie) {
         int x;
         int column;
     };
+    // At x 5, 15 and 25 two boundaries are equally near.
     const Case cases[] = {
-        {"", 0, 0},        {"", 50, 0},           {"", -7, 0},       {"abcdef", -30, 0},
-        {"abcdef", 0, 0},  {"abcdef", 4, 0},      {"abcdef", 5, 0},  // halfway between columns 0
-                                                                     // and 1
-        {"abcdef", 6, 1},  {"abcdef", 25, 2},     {"abcdef", 26, 3}, {"abcdef", 59, 6},
-        {"abcdef", 60, 6}, {"abcdef", 100000, 6}, {"ab", 14, 1},     {"ab", 15, 1},
+        {"", 0, 0},
+        {"", 50, 0},
+        {"", -7, 0},
+        {"abcdef", -30, 0},
+        {"abcdef", 0, 0},
+        {"abcdef", 4, 0},
+        {"abcdef", 5, 0},
+        {"abcdef", 6, 1},
+        {"abcdef", 25, 2},
+        {"abcdef", 26, 3},
+        {"abcdef", 59, 6},
+        {"abcdef", 60, 6},
+        {"abcdef", 100000, 6},
+        {"ab", 14, 1},
+        {"ab", 15, 1},
         {"ab", 16, 2},
     };
     for (const Case& c : cases) {
