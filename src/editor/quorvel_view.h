@@ -10,8 +10,8 @@
 #include "base/string_list.h"
 #include "base/types.h"
 #include "dialogs/dialog_owners.h"
-#include "display/screen_row.h"
-#include "display/width_entry.h"
+#include "display/row_cache.h"
+#include "display/widest_line_cache.h"
 #include "editor/undo_record.h"
 #include "editor/view_frame.h"
 #include "platform/cmd_ui.h"
@@ -251,14 +251,12 @@ class CQuorvelView : public CWnd,
     // Font, metrics and the widest-line cache.
     void CreateViewFont();
     void ColumnFromCaretX();
-    void FindPrefixAtWidth(CDC* pDC, const char* text, int nLength, int nTarget, bool bWithin,
-                           int* pnCount, int* pnWidth) const;
     int GetMaxLineWidth(CDC* pDC);
     void WidthCacheReset();
     void WidthCacheRebuild();
-    void WidthCacheNotify(int nOp, POSITION posLine, int nWidth);
-    void WidthCacheInsert(POSITION posLine, int nWidth, int nMax);
+    // A line's entry goes: its text is about to be stored again, or its node left the list.
     void WidthCacheRemove(POSITION posLine);
+    // A line's new text is measured and offered, or the cache rebuilt when it is empty.
     void WidthCacheUpdate(POSITION posLine, std::string_view text);
 
     // Painting.
@@ -267,7 +265,8 @@ class CQuorvelView : public CWnd,
     void Repaint(CDC* pDC, bool bShowCaret);
     void DrawRow(CDC* pDC, int x, int y, std::string_view text, int nLine);
     void DrawClippedText(CDC* pDC, int x, int y, const char* text, int nLength);
-    void SetRowColors(int nMode, CDC* pDC, COLORREF crBack);
+    enum class RowColors { Normal, Selected };
+    void SetRowColors(RowColors mode, CDC* pDC, COLORREF crBack);
     void MarkRows(int nFirstRow);
     bool PlaceCaret(CDC* pDC);
 
@@ -307,7 +306,7 @@ class CQuorvelView : public CWnd,
     bool m_bHelpOpen = false;
     CString m_strFind;
     bool m_bFindBackward = false;
-    std::vector<std::unique_ptr<WidthEntry>> m_widthCache;
+    WidestLineCache m_widthCache;
     bool m_bCaretShown = true;
     int m_nHScrollHeight = 0;
     int m_nVScrollWidth = 0;
@@ -336,7 +335,7 @@ class CQuorvelView : public CWnd,
     TextPos m_selEnd;
     bool m_bHasSel = false;
     bool m_bCaretAtStart = true;
-    std::vector<ScreenRow> m_rows;
+    RowCache m_rows;
     int m_nLinesPerPage = 1;
     int m_nScrollX = 0;
     int m_nTopLine = 0;

@@ -53,7 +53,7 @@ bool CQuorvelView::DeleteSelection(UndoRecording recording) {
     for (int n = nEndLine - nStartLine - 1; n > 0; --n) {
         const POSITION pos = FindLine(nStartLine + 1);
         m_lines.RemoveAt(pos);
-        WidthCacheNotify(100, pos, 0);
+        WidthCacheRemove(pos);
         nEndLine -= 1;
     }
     if (nEndLine > nStartLine) {
@@ -61,7 +61,7 @@ bool CQuorvelView::DeleteSelection(UndoRecording recording) {
         const CString kept = m_curLine.substr(static_cast<size_t>(m_selEnd.nCol));
         const POSITION pos = m_posCur;
         m_lines.RemoveAt(pos);
-        WidthCacheNotify(100, pos, 0);
+        WidthCacheRemove(pos);
         LoadLine(nStartLine);
         m_curLine.resize(static_cast<size_t>(m_selStart.nCol));
         m_curLine += kept;

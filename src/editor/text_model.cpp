@@ -37,7 +37,7 @@ void CQuorvelView::LoadLine(int n) {
 
 void CQuorvelView::StoreLine(int n) {
     m_lines.SetAt(FindLine(n), m_curLine);
-    WidthCacheNotify(100, m_posCur, 0);
+    WidthCacheRemove(m_posCur);
     WidthCacheUpdate(m_posCur, m_curLine);
 }
 
@@ -135,7 +135,7 @@ bool CQuorvelView::JoinNextLine() {
     const POSITION posNext = FindLine(m_nLine + 1);
     m_lines.RemoveAt(posNext);
     // The removed node serves only as an identity here.
-    WidthCacheNotify(100, posNext, 0);
+    WidthCacheRemove(posNext);
     return true;
 }
 

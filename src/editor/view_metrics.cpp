@@ -1,7 +1,5 @@
-// The view font, the column under a caret pixel x, and the prefix that a pixel width reaches.
-#include <algorithm>
-#include <cstdlib>
-
+// The view font, and the column under the caret's pixel x.
+#include "display/text_metrics.h"
 #include "editor/quorvel_view.h"
 
 void CQuorvelView::CreateViewFont() {
@@ -13,87 +11,6 @@ void CQuorvelView::CreateViewFont() {
 void CQuorvelView::ColumnFromCaretX() {
     const auto dc = GetClientDC();
     dc->SelectObject(&m_font);
-    const char* text = m_curLine.data();
-    const int target = m_nCaretX + m_nScrollX - 1;
-
-    // Bisect over a window [workStart, workStart + workLength) of the line; a window shorter
-    // than n + 1 characters simply ends with the line.
-    int n = static_cast<int>(m_curLine.size());
-    int base = 0;
-    int acc = 0;
-    int workStart = 0;
-    int workLength = n;
-    while (n > 2) {
-        const int half = n / 2;
-        const int w = acc + dc->GetTextExtent(text + workStart, std::min(half, workLength));
-        if (w > target) {
-            n = half;
-            workLength = std::min(n + 1, workLength);
-        } else {
-            acc = w;
-            base += half;
-            n -= half;
-            workStart += half;
-            workLength = std::max(0, std::min(n + 1, workLength - half));
-        }
-    }
-    // At most three candidates; of two equally near columns the smaller wins.
-    int best = base;
-    int bestDistance = 1000000;
-    for (int i = base; i <= base + n; ++i) {
-        const int d = std::abs(dc->GetTextExtent(text, i) - target);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    m_nCol = best;
-}
-
-void CQuorvelView::FindPrefixAtWidth(CDC* pDC, const char* text, int nLength, int nTarget,
-                                     bool bWithin, int* pnCount, int* pnWidth) const {
-    const auto W = [pDC, text](int k) { return pDC->GetTextExtent(text, k); };
-    const int total = W(nLength);
-    int count = nLength;
-    if (total > nTarget) {
-        // Start from an estimate by the average advance, correct it in steps sized by the pixels
-        // still missing, then bisect the small window that is left.
-        const float avg = static_cast<float>(total) / static_cast<float>(nLength);
-        const int est = std::min(nLength, static_cast<int>(static_cast<float>(nTarget) / avg));
-        int lo = est;
-        int wlo = W(lo);
-        while (lo > 0 && wlo >= nTarget) {
-            lo -= std::max(1, static_cast<int>(static_cast<float>(wlo - nTarget) / avg));
-            if (lo < 0) lo = 0;
-            wlo = W(lo);
-        }
-        int hi = est;
-        int whi = W(hi);
-        while (whi <= nTarget && hi < nLength) {
-            hi += std::max(1, static_cast<int>(static_cast<float>(nTarget - whi) / avg));
-            if (hi > nLength) hi = nLength;
-            whi = W(hi);
-        }
-        int r = hi - lo;
-        int workStart = lo;
-        int workLength = std::min(r + 1, nLength - lo);
-        while (r > 1) {
-            const int half = r / 2;
-            const int w = wlo + pDC->GetTextExtent(text + workStart, std::min(half, workLength));
-            if (w > nTarget) {
-                r = half;
-                workLength = std::min(r + 1, workLength);
-            } else {
-                lo += half;
-                wlo = w;
-                r -= half;
-                workStart += half;
-                workLength = std::max(0, std::min(r + 1, workLength - half));
-            }
-        }
-        hi = lo + r;
-        count = bWithin ? lo : hi;
-    }
-    *pnCount = count;
-    *pnWidth = W(count);
+    // The caret stands one pixel left of its column's boundary; rows start 2 pixels in.
+    m_nCol = ColumnAtX(dc->Advances(), m_curLine, m_nCaretX + m_nScrollX - 1);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "display/text_metrics.h"
 #include "editor/quorvel_view.h"
 
 namespace {
@@ -85,9 +86,7 @@ void CQuorvelView::Repaint(CDC* pDC, bool bShowCaret) {
     pDC->FillSolidRect(RECT{m_rcClient.left, m_rcClient.top, m_rcClient.right, 2}, m_crBack);
 
     // The row cache covers every row the window can show, however tall it is.
-    const size_t rowsVisible =
-        static_cast<size_t>(std::max(0, (m_rcClient.bottom - 2 + h - 1) / h));
-    if (m_rows.size() < rowsVisible) m_rows.resize(rowsVisible);
+    m_rows.Cover(static_cast<size_t>(std::max(0, (m_rcClient.bottom - 2 + h - 1) / h)));
 
     // Rows start at the first visible line; lines above it are not walked.
     int y = 2;
@@ -122,72 +121,62 @@ void CQuorvelView::DrawRow(CDC* pDC, int x, int y, std::string_view text, int nL
         from = nLine == m_selStart.nLine ? m_selStart.nCol : 0;
         to = nLine == m_selEnd.nLine ? m_selEnd.nCol : static_cast<int>(text.size());
     }
-    ScreenRow& record = m_rows[static_cast<size_t>(row)];
-    if (record.m_bValid && record.m_nSelFrom == from && record.m_nSelTo == to &&
-        record.m_strText == text) {
-        return;
-    }
+    if (m_rows.Shows(static_cast<size_t>(row), text, from, to)) return;
     const int length = static_cast<int>(text.size());
     if (from == to) {
-        SetRowColors(0, pDC, m_crBack);
+        SetRowColors(RowColors::Normal, pDC, m_crBack);
         DrawClippedText(pDC, x, y, text.data(), length);
     } else {
         // Only the selected characters are highlighted, never the space right of a line's end.
-        SetRowColors(0, pDC, m_crBack);
+        SetRowColors(RowColors::Normal, pDC, m_crBack);
         DrawClippedText(pDC, x, y, text.data(), from);
         const int w1 = pDC->GetTextExtent(text.data(), from);
-        SetRowColors(1, pDC, m_crBack);
+        SetRowColors(RowColors::Selected, pDC, m_crBack);
         DrawClippedText(pDC, x + w1, y, text.data() + from, to - from);
         const int w2 = pDC->GetTextExtent(text.data() + from, to - from);
-        SetRowColors(0, pDC, m_crBack);
+        SetRowColors(RowColors::Normal, pDC, m_crBack);
         DrawClippedText(pDC, x + w1 + w2, y, text.data() + to, length - to);
     }
-    record.m_strText = text;
-    record.m_nSelFrom = from;
-    record.m_nSelTo = to;
-    record.m_bValid = true;
+    m_rows.Record(static_cast<size_t>(row), text, from, to);
     pDC->FillSolidRect(RECT{x + pDC->GetTextExtent(text), y, m_rcClient.right, y + m_nLineHeight},
                        m_crBack);
 }
 
 void CQuorvelView::DrawClippedText(CDC* pDC, int x, int y, const char* text, int nLength) {
+    const AdvanceTable& advances = pDC->Advances();
     if (x < 0 && nLength > 0) {
         // Characters wholly left of the window are not drawn.
-        int n = 0;
-        int w = 0;
-        FindPrefixAtWidth(pDC, text, nLength, -x, true, &n, &w);
-        if (n > 0) {
-            text += n;
-            nLength -= n;
-            x += w;
+        const PrefixFit left = PrefixAtWidth(advances, text, nLength, -x, PrefixReach::Within);
+        if (left.nCount > 0) {
+            text += left.nCount;
+            nLength -= left.nCount;
+            x += left.nWidth;
         }
     }
     const int avail = (m_rcClient.right - m_rcClient.left) - x;
     if (avail <= 0) return;
     // Up to and including the character that crosses the right edge.
-    int n = 0;
-    int w = 0;
-    FindPrefixAtWidth(pDC, text, nLength, avail, false, &n, &w);
+    const int n = PrefixAtWidth(advances, text, nLength, avail, PrefixReach::Covering).nCount;
     // An empty run draws nothing.
     if (n > 0) pDC->TextOut(x, y, text, n);
 }
 
-void CQuorvelView::SetRowColors(int nMode, CDC* pDC, COLORREF crBack) {
-    if (nMode == 0) {
-        pDC->SetTextColor(kTextColor);
-        pDC->SetBkColor(crBack);
-        pDC->SetBkMode(OPAQUE);
-    } else if (nMode == 1) {
-        pDC->SetTextColor(kSelectedTextColor);
-        pDC->SetBkColor(kSelectedBackColor);
-        pDC->SetBkMode(OPAQUE);
+void CQuorvelView::SetRowColors(RowColors mode, CDC* pDC, COLORREF crBack) {
+    switch (mode) {
+        case RowColors::Normal:
+            pDC->SetTextColor(kTextColor);
+            pDC->SetBkColor(crBack);
+            break;
+        case RowColors::Selected:
+            pDC->SetTextColor(kSelectedTextColor);
+            pDC->SetBkColor(kSelectedBackColor);
+            break;
     }
+    pDC->SetBkMode(OPAQUE);
 }
 
 void CQuorvelView::MarkRows(int nFirstRow) {
-    for (size_t r = static_cast<size_t>(std::max(0, nFirstRow)); r < m_rows.size(); ++r) {
-        m_rows[r].m_bValid = false;
-    }
+    m_rows.MarkFrom(nFirstRow);
 }
 
 bool CQuorvelView::PlaceCaret(CDC* pDC) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "display/scroll_bars.h"
 #include "editor/quorvel_view.h"
 
 void CQuorvelView::MeasureScrollBars() {
@@ -25,25 +26,21 @@ void CQuorvelView::UpdateScrollBars(CDC* pDC) {
     }
     if (m_bExtentChanged) {
         const int nCount = m_lines.GetCount();
-        int W = m_rcFull.right;
-        int H = m_rcFull.bottom;
         const int maxW = GetMaxLineWidth(pDC);
-        bool needV = false;
-        bool needH = false;
-        // Adding one bar can make the other necessary; bars are only ever added here.
-        for (bool added = true; added;) {
-            added = false;
-            if (!needV && nCount - (H - 3) / h > 0) {
-                needV = true;
-                W -= m_nVScrollWidth;
-                added = true;
-            }
-            if (!needH && maxW - (W - 3) > 0) {
-                needH = true;
-                H -= m_nHScrollHeight;
-                added = true;
-            }
-        }
+        ScrollExtent extent;
+        extent.nLineCount = nCount;
+        extent.nWidestLine = maxW;
+        extent.nFullWidth = m_rcFull.right;
+        extent.nFullHeight = m_rcFull.bottom;
+        extent.nLineHeight = h;
+        extent.nVScrollWidth = m_nVScrollWidth;
+        extent.nHScrollHeight = m_nHScrollHeight;
+        const ScrollBarsNeeded need = ScrollBarsFor(extent);
+        const bool needV = need.bVertical;
+        const bool needH = need.bHorizontal;
+        // The room the bars leave.
+        const int W = m_rcFull.right - (needV ? m_nVScrollWidth : 0);
+        const int H = m_rcFull.bottom - (needH ? m_nHScrollHeight : 0);
         bool changed = false;
         if (m_bVScrollShown != needV) {
             m_bVScrollShown = needV;

@@ -1,76 +1,82 @@
-// The widest-line cache: the ten widest lines, widest first, after a rebuild and after each edit.
+// The widest-line cache's own rules: which offered line enters, where, and which entry goes.
+#include "display/widest_line_cache.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
-#include <map>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "display/drawing_harness.h"
-
-namespace display_test {
 namespace {
 
 using Entries = std::vector<std::pair<int, int>>;  // (line number, width), widest first
 
-// The cache's entries by line number; 0 for a handle that is no line of the text.
-Entries EntriesOf(const Editor& e) {
-    const std::vector<POSITION> lines = e.LinePositions();
-    Entries entries;
-    for (const auto& [pos, width] : e.view.WidthCacheEntries()) {
-        const auto at = std::find(lines.begin(), lines.end(), pos);
-        entries.emplace_back(at == lines.end() ? 0 : static_cast<int>(at - lines.begin()) + 1,
-                             width);
+// Twelve lines whose handles the cache is given; their texts matter only to Rebuild.
+class Lines {
+  public:
+    explicit Lines(const std::vector<int>& lengths = std::vector<int>(12, 0)) {
+        for (size_t i = 0; i < lengths.size(); ++i)
+            list.AddTail(std::string(static_cast<size_t>(lengths[i]), 'a'));
+        for (POSITION pos = list.GetHeadPosition(); pos; pos = CStringList::Next(pos))
+            positions.push_back(pos);
     }
-    return entries;
-}
+    POSITION operator()(int nLine) const { return positions[static_cast<size_t>(nLine - 1)]; }
+    Entries Of(const WidestLineCache& cache) const {
+        Entries entries;
+        for (const WidthEntry& entry : cache.Entries()) {
+            int line = 0;
+            for (size_t i = 0; i < positions.size(); ++i)
+                if (positions[i] == entry.m_posLine) line = static_cast<int>(i) + 1;
+            entries.emplace_back(line, entry.m_nWidth);
+        }
+        return entries;
+    }
 
-// Lines of the given lengths, each of its own letter.
-std::vector<std::string> LinesOfLengths(const std::vector<int>& lengths) {
-    std::vector<std::string> lines;
-    for (size_t i = 0; i < lengths.size(); ++i)
-        lines.emplace_back(static_cast<size_t>(lengths[i]), static_cast<char>('a' + i));
-    return lines;
-}
+    CStringList list;
+    std::vector<POSITION> positions;
+};
 
-TEST(WidestLineCache, RebuildKeepsTheTenWidestWidestFirst) {
+enum class Op { Rebuilt, Edited, Remove, Reset };
+struct Step {
+    Op op;
+    int nLine;
+    int nWidth;
+};
+
+TEST(WidestLineCacheRules, OffersRemovalsAndResets) {
+    // Lines 1..10 offered as rebuilt with widths 100, 90, ... 10.
+    std::vector<Step> ten;
+    for (int i = 1; i <= 10; ++i)
+        ten.push_back({Op::Rebuilt, i, 110 - 10 * i});
+    const auto with = [&ten](std::vector<Step> more) {
+        std::vector<Step> steps = ten;
+        steps.insert(steps.end(), more.begin(), more.end());
+        return steps;
+    };
+    const Entries tenEntries = {{1, 100}, {2, 90}, {3, 80}, {4, 70}, {5, 60},
+                                {6, 50},  {7, 40}, {8, 30}, {9, 20}, {10, 10}};
     struct Case {
-        std::string name;
-        std::vector<int> lengths;
+        const char* name;
+        std::vector<Step> steps;
         Entries entries;
     };
     const std::vector<Case> cases = {
-        {"twelve distinct widths",
-         {3, 12, 7, 0, 5, 11, 1, 9, 2, 10, 8, 6},
-         {{2, 120},
-          {6, 110},
-          {10, 100},
-          {8, 90},
-          {11, 80},
-          {3, 70},
-          {12, 60},
-          {5, 50},
-          {1, 30},
-          {9, 20}}},
-        {"three lines, one empty", {2, 0, 4}, {{3, 40}, {1, 20}, {2, 0}}},
-        {"a single empty line", {0}, {{1, 0}}},
-        {"equal widths: the earlier line first, none past the tenth",
-         {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5},
-         {{1, 50},
-          {2, 50},
-          {3, 50},
-          {4, 50},
-          {5, 50},
-          {6, 50},
-          {7, 50},
-          {8, 50},
-          {9, 50},
-          {10, 50}}},
-        {"an eleventh line as wide as the tenth entry",
-         {10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 1},
+        {"nothing offered", {}, {}},
+        {"a short cache takes narrower rebuilt lines, width 0 too",
+         {{Op::Rebuilt, 1, 20}, {Op::Rebuilt, 2, 0}, {Op::Rebuilt, 3, 40}},
+         {{3, 40}, {1, 20}, {2, 0}}},
+        {"equal widths keep the order of offering",
+         {{Op::Rebuilt, 1, 50},
+          {Op::Rebuilt, 2, 70},
+          {Op::Rebuilt, 3, 50},
+          {Op::Edited, 4, 60},
+          {Op::Edited, 5, 70}},
+         {{2, 70}, {5, 70}, {4, 60}, {1, 50}, {3, 50}}},
+        {"ten rebuilt lines", ten, tenEntries},
+        {"a rebuilt eleventh as wide as the tail stays out", with({{Op::Rebuilt, 11, 10}}),
+         tenEntries},
+        {"a rebuilt eleventh wider than the tail pushes the tail out",
+         with({{Op::Rebuilt, 11, 15}}),
          {{1, 100},
           {2, 90},
           {3, 80},
@@ -80,228 +86,104 @@ TEST(WidestLineCache, RebuildKeepsTheTenWidestWidestFirst) {
           {7, 40},
           {8, 30},
           {9, 20},
-          {10, 10}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        // The first paint measures the text, which the cache has not seen before.
-        Editor e(640, 480, FixedWidths(10), LinesOfLengths(c.lengths));
-        EXPECT_EQ(EntriesOf(e), c.entries);
-        EXPECT_EQ(e.view.MaxLineWidth(), c.entries.front().second);
-    }
-}
-
-TEST(WidestLineCache, EditsKeepTheCacheInOrder) {
-    // Widths 30 120 70 0 50 110 10 90 20 100 80 60; lines 4 and 7 are outside the cache. A space
-    // is 100 pixels wide, so that a Tab (four spaces) widens a line by 400 in one edit.
-    const std::vector<int> base = {3, 12, 7, 0, 5, 11, 1, 9, 2, 10, 8, 6};
-    CharWidths widths = FixedWidths(10);
-    widths[' '] = 100;
-    struct Case {
-        std::string name;
-        std::vector<int> lengths;
-        std::function<void(Editor&)> edit;
-        Entries entries;
-    };
-    const std::vector<Case> cases = {
-        {"the widest line shortened moves to its new place",
-         base,
-         [](Editor& e) {
-             e.GoTo(2, 4);
-             e.Held(VK_SHIFT, VK_END);
-             e.Char(8);
-         },
-         {{6, 110},
-          {10, 100},
-          {8, 90},
-          {11, 80},
-          {3, 70},
-          {12, 60},
-          {5, 50},
-          {2, 40},
-          {1, 30},
+          {11, 15}}},
+        {"a line edited wider than the first becomes first and the tenth goes",
+         with({{Op::Edited, 11, 500}}),
+         {{11, 500},
+          {1, 100},
+          {2, 90},
+          {3, 80},
+          {4, 70},
+          {5, 60},
+          {6, 50},
+          {7, 40},
+          {8, 30},
           {9, 20}}},
-        {"the widest line shortened to the tail's width is left out",
-         base,
-         [](Editor& e) {
-             e.GoTo(2, 2);
-             e.Held(VK_SHIFT, VK_END);
-             e.Char(8);
-         },
-         {{6, 110}, {10, 100}, {8, 90}, {11, 80}, {3, 70}, {12, 60}, {5, 50}, {1, 30}, {9, 20}}},
-        {"the widest line shortened below the tail is left out",
-         base,
-         [](Editor& e) {
-             e.GoTo(2, 1);
-             e.Held(VK_SHIFT, VK_END);
-             e.Char(8);
-         },
-         {{6, 110}, {10, 100}, {8, 90}, {11, 80}, {3, 70}, {12, 60}, {5, 50}, {1, 30}, {9, 20}}},
-        {"a line edited to the tail's width is not added",
-         base,
-         [](Editor& e) {
-             e.GoTo(7, 1);
-             e.Char('g');
-         },
-         {{2, 120},
-          {6, 110},
-          {10, 100},
-          {8, 90},
-          {11, 80},
-          {3, 70},
-          {12, 60},
-          {5, 50},
-          {1, 30},
-          {9, 20}}},
-        {"a line edited past the tail enters after its equals and the narrowest goes",
-         base,
-         [](Editor& e) {
-             e.GoTo(7, 1);
-             e.Char('g', 2);
-         },
-         {{2, 120},
-          {6, 110},
-          {10, 100},
-          {8, 90},
-          {11, 80},
-          {3, 70},
-          {12, 60},
-          {5, 50},
-          {1, 30},
-          {7, 30}}},
-        {"a line edited past the first entry becomes first and the eleventh goes",
-         base,
-         [](Editor& e) {
-             e.GoTo(7, 1);
-             e.Char(9);
-         },
-         {{7, 410},
-          {2, 120},
-          {6, 110},
-          {10, 100},
-          {8, 90},
-          {11, 80},
-          {3, 70},
-          {12, 60},
-          {5, 50},
-          {1, 30}}},
-        {"a join removes the joined line's entry",
-         base,
-         [](Editor& e) {
-             e.GoTo(8, 9);
-             e.Key(VK_DELETE);
-         },
-         {{2, 120}, {6, 110}, {8, 110}, {9, 100}, {10, 80}, {3, 70}, {11, 60}, {5, 50}, {1, 30}}},
-        {"a join that removes a line without entry changes no entry",
-         base,
-         [](Editor& e) {
-             e.GoTo(3, 7);
-             e.Key(VK_DELETE);
-         },
-         {{2, 120},
-          {5, 110},
-          {9, 100},
-          {7, 90},
-          {10, 80},
-          {3, 70},
+        {"a line edited as wide as the tail stays out", with({{Op::Edited, 11, 10}}), tenEntries},
+        {"an edited line enters after its equals",
+         with({{Op::Edited, 11, 60}}),
+         {{1, 100},
+          {2, 90},
+          {3, 80},
+          {4, 70},
+          {5, 60},
           {11, 60},
-          {4, 50},
-          {1, 30},
-          {8, 20}}},
-        {"a deletion that removes every entry refills the cache from the lines left",
-         {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1},
-         [](Editor& e) {
-             e.GoTo(2, 0);
-             e.Held(VK_SHIFT, VK_DOWN, 9);
-             e.Held(VK_SHIFT, VK_END);
-             e.Char(8);
-         },
-         {{1, 10}, {3, 10}, {2, 0}}},
+          {6, 50},
+          {7, 40},
+          {8, 30},
+          {9, 20}}},
+        {"a short cache takes no edited line as wide as its tail",
+         {{Op::Rebuilt, 1, 50}, {Op::Edited, 2, 50}, {Op::Edited, 3, 10}, {Op::Edited, 4, 51}},
+         {{4, 51}, {1, 50}}},
+        {"an empty cache takes an edited line wider than 0 only",
+         {{Op::Edited, 1, 0}, {Op::Edited, 2, 5}},
+         {{2, 5}}},
+        {"the widest removed and offered again narrower",
+         with({{Op::Remove, 1, 0}, {Op::Edited, 1, 55}}),
+         {{2, 90},
+          {3, 80},
+          {4, 70},
+          {5, 60},
+          {1, 55},
+          {6, 50},
+          {7, 40},
+          {8, 30},
+          {9, 20},
+          {10, 10}}},
+        {"the widest removed and offered again below the tail",
+         with({{Op::Remove, 1, 0}, {Op::Edited, 1, 5}}),
+         {{2, 90}, {3, 80}, {4, 70}, {5, 60}, {6, 50}, {7, 40}, {8, 30}, {9, 20}, {10, 10}}},
+        {"removing a line without entry changes nothing", with({{Op::Remove, 12, 0}}), tenEntries},
+        {"removing every entry empties the cache",
+         {{Op::Rebuilt, 1, 5},
+          {Op::Rebuilt, 2, 9},
+          {Op::Remove, 1, 0},
+          {Op::Remove, 2, 0},
+          {Op::Remove, 2, 0}},
+         {}},
+        {"a reset empties the cache", with({{Op::Reset, 0, 0}}), {}},
+        {"after a reset the cache is short again",
+         with({{Op::Reset, 0, 0}, {Op::Rebuilt, 12, 1}}),
+         {{12, 1}}},
     };
+    const Lines lines;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Editor e(640, 480, widths, LinesOfLengths(c.lengths));
-        c.edit(e);
-        EXPECT_EQ(EntriesOf(e), c.entries);
-        EXPECT_EQ(e.view.MaxLineWidth(), c.entries.front().second);
+        WidestLineCache cache;
+        for (const Step& step : c.steps) {
+            switch (step.op) {
+                case Op::Rebuilt:
+                    cache.OfferRebuilt(lines(step.nLine), step.nWidth);
+                    break;
+                case Op::Edited:
+                    cache.OfferEdited(lines(step.nLine), step.nWidth);
+                    break;
+                case Op::Remove:
+                    cache.Remove(lines(step.nLine));
+                    break;
+                case Op::Reset:
+                    cache.Reset();
+                    break;
+            }
+        }
+        EXPECT_EQ(lines.Of(cache), c.entries);
+        EXPECT_EQ(cache.IsEmpty(), c.entries.empty());
+        EXPECT_EQ(cache.Widest(), c.entries.empty() ? 0 : c.entries.front().second);
     }
 }
 
-// After every step of a long random edit sequence the cache holds the rules' invariants, and its
-// first entry is the widest line of the text.
-TEST(WidestLineCache, FirstEntryIsTheWidestLineAfterRandomEdits) {
-    CharWidths widths = DefaultProportionalWidths();
-    widths[' '] = 30;  // Tabs make big jumps
-    std::mt19937 rng(1251);
-    auto roll = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const std::string pool = "iiIl.mmMW@% abc\xE6\xF8";
-    std::vector<std::string> text;
-    for (int i = 0; i < 14; ++i) {
-        std::string line;
-        for (int n = roll(0, 25); n > 0; --n)
-            line += pool[static_cast<size_t>(roll(0, static_cast<int>(pool.size()) - 1))];
-        text.push_back(line);
-    }
-    Editor e(640, 1000, widths, text);
-
-    for (int step = 0; step < 1500; ++step) {
-        const std::vector<POSITION> lines = e.LinePositions();
-        const int line = roll(1, static_cast<int>(lines.size()));
-        const int length = static_cast<int>(CStringList::GetAt(lines[line - 1]).size());
-        e.GoTo(line, roll(0, length));
-        const int r = roll(0, 99);
-        std::string what;
-        if (r < 35) {
-            e.Char(static_cast<unsigned char>(pool[static_cast<size_t>(roll(0, 14))]), roll(1, 4));
-            what = "typing";
-        } else if (r < 55) {
-            e.Char(8, roll(1, 6));
-            what = "Backspace";
-        } else if (r < 70) {
-            e.Key(VK_DELETE, roll(1, 6));
-            what = "Delete";
-        } else if (r < 78) {
-            e.Key(VK_RETURN);
-            what = "Enter";
-        } else if (r < 84) {
-            e.Char(9);
-            what = "Tab";
-        } else {
-            e.Held(VK_SHIFT, roll(0, 1) ? VK_DOWN : VK_RIGHT, roll(1, 8));
-            e.Char(roll(0, 1) ? 8 : 'm');
-            what = "a selection replaced";
-        }
-        SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
-
-        std::map<POSITION, int> width;
-        int widest = 0;
-        for (const POSITION pos : e.LinePositions()) {
-            width[pos] = WidthOf(widths, CStringList::GetAt(pos));
-            widest = std::max(widest, width[pos]);
-        }
-        const auto entries = e.view.WidthCacheEntries();
-        ASSERT_FALSE(entries.empty());
-        ASSERT_LE(entries.size(), 10u);
-        std::map<POSITION, int> seen;
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const auto& [pos, w] = entries[i];
-            ASSERT_EQ(width.count(pos), 1u) << "entry " << i << " is no line of the text";
-            ASSERT_EQ(seen.count(pos), 0u) << "entry " << i << " repeats a line";
-            seen[pos] = w;
-            ASSERT_EQ(w, width[pos]) << "entry " << i;
-            if (i > 0) {
-                ASSERT_GE(entries[i - 1].second, w) << "entry " << i;
-            }
-        }
-        for (const auto& [pos, w] : width) {
-            if (seen.count(pos) == 0) {
-                ASSERT_LE(w, entries.back().second);
-            }
-        }
-        ASSERT_EQ(entries.front().second, widest);
-        ASSERT_EQ(e.view.MaxLineWidth(), widest);
-    }
+TEST(WidestLineCacheRules, RebuildMeasuresEveryLineAndStartsAfresh) {
+    AdvanceTable advances{};
+    advances['a'] = 10;
+    const Lines lines({3, 12, 7, 0, 5, 11, 1, 9, 2, 10, 8, 6});
+    WidestLineCache cache;
+    cache.OfferEdited(lines(4), 1000);  // gone after the rebuild
+    cache.Rebuild(lines.list, advances);
+    const Entries expected = {{2, 120}, {6, 110}, {10, 100}, {8, 90}, {11, 80},
+                              {3, 70},  {12, 60}, {5, 50},   {1, 30}, {9, 20}};
+    EXPECT_EQ(lines.Of(cache), expected);
+    cache.Rebuild(lines.list, advances);
+    EXPECT_EQ(lines.Of(cache), expected);
 }
 
 }  // namespace
-}  // namespace display_test

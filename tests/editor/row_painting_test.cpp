@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "display/drawing_harness.h"
+#include "editor/drawing_harness.h"
 
 namespace display_test {
 namespace {

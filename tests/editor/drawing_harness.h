@@ -1,4 +1,4 @@
-// The display tests' view: a view harness of a given size and advances, and what it drew.
+// The painting tests' view: a view harness of a given size and advances, and what it drew.
 #pragma once
 
 #include <ostream>
