@@ -61,12 +61,3 @@ constexpr POINT PointFromLParam(LPARAM l) {
     return POINT{static_cast<std::int16_t>(static_cast<std::uint16_t>(l & 0xFFFF)),
                  static_cast<std::int16_t>(static_cast<std::uint16_t>((l >> 16) & 0xFFFF))};
 }
-
-// The root of heap objects kept in the view's record lists; deleted through the base.
-class CObject {
-  public:
-    CObject() = default;
-    CObject(const CObject&) = default;
-    CObject& operator=(const CObject&) = default;
-    virtual ~CObject() = default;
-};
