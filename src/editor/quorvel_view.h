@@ -288,6 +288,9 @@ class CQuorvelView : public CWnd,
     bool SearchText();
     // Puts a new dialog window centred over the client area, never beyond the screen's top left.
     void CentreDialog(IDialogWindow* pWindow);
+    // Opens a dialog of the view's, or brings the open one to the front.
+    template <typename Dialog>
+    void OpenModelessDialog(std::unique_ptr<Dialog>& pDialog, bool& bOpen);
 
     // File commands.
     bool AskSaveChanges(bool bCanCancel);

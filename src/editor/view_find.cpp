@@ -1,49 +1,6 @@
-// The view's Find: opening the dialog, searching forward and backward, selecting the match.
-#include <algorithm>
-#include <new>
-
-#include "dialogs/find_dlg.h"
-#include "dialogs/help_dlg.h"
+// The view's Find: searching forward and backward, selecting the match.
 #include "dialogs/search_rules.h"
 #include "editor/quorvel_view.h"
-
-void CQuorvelView::CentreDialog(IDialogWindow* pWindow) {
-    const RECT rect = pWindow->GetWindowRect();
-    const int w = rect.right - rect.left;
-    const int h = rect.bottom - rect.top;
-    const int W = m_rcClient.right - m_rcClient.left;
-    const int H = m_rcClient.bottom - m_rcClient.top;
-    // The template puts the dialog at the client area's top left corner; this centres it there.
-    const int left = std::max(0, rect.left + (W - w) / 2);
-    const int top = std::max(0, rect.top + (H - h) / 2);
-    pWindow->SetWindowPos(left, top, w, h);
-    pWindow->ShowWindow(true);
-}
-
-void CQuorvelView::OnEditFind() {
-    if (m_bFindOpen) {
-        m_pFindDlg->Window()->SetFocus();
-        return;
-    }
-    // The object of a dialog closed before goes now that its window is gone.
-    m_pFindDlg.reset();
-    try {
-        m_pFindDlg = std::make_unique<CFindDlg>();
-    } catch (const std::bad_alloc&) {
-        AfxMessageBox("Error Creating Dialog Object", MB_OK);
-        return;
-    }
-    m_bFindOpen = true;
-    m_pFindDlg->m_pView = this;
-    const POINT origin = GetHost() ? GetHost()->ClientToScreen(POINT{0, 0}) : POINT{};
-    if (!m_pFindDlg->Create(Platform(), origin)) {
-        AfxMessageBox("Error creating Dialog", MB_OK);
-        m_pFindDlg.reset();
-        m_bFindOpen = false;
-        return;
-    }
-    CentreDialog(m_pFindDlg->Window());
-}
 
 void CQuorvelView::FindText(const CString& text) {
     m_strFind = text;
@@ -93,15 +50,4 @@ bool CQuorvelView::SearchText() {
         }
     }
     return false;
-}
-
-void CQuorvelView::CloseDialogs() {
-    if (m_bFindOpen) {
-        m_pFindDlg->Window()->DestroyWindow();
-        m_bFindOpen = false;
-    }
-    if (m_bHelpOpen) {
-        m_pHelpDlg->Window()->DestroyWindow();
-        m_bHelpOpen = false;
-    }
 }
