@@ -54,34 +54,22 @@ void CQuorvelView::UpdateScrollBars(CDC* pDC) {
             changed = true;
             if (!needH) m_nScrollX = 0;
         }
-        if (m_bVScrollShown) {
-            const int page = (H - 3) / h;
-            if (m_nTopLine > nCount - page) {
-                m_nTopLine = nCount - page;
+        // A shown bar's range: its offset pulled back inside a range that shrank.
+        const auto setRange = [this, &changed](int nBar, int nExtent, int page, int& offset) {
+            if (offset > nExtent - page) {
+                offset = nExtent - page;
                 changed = true;
             }
             SCROLLINFO info;
             info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
             info.nMin = 0;
-            info.nMax = nCount - 1;
+            info.nMax = nExtent - 1;
             info.nPage = static_cast<UINT>(std::max(0, page));
-            info.nPos = m_nTopLine;
-            SetScrollInfo(SB_VERT, info, true);
-        }
-        if (m_bHScrollShown) {
-            const int page = W - 3;
-            if (m_nScrollX > maxW - page) {
-                m_nScrollX = maxW - page;
-                changed = true;
-            }
-            SCROLLINFO info;
-            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-            info.nMin = 0;
-            info.nMax = maxW - 1;
-            info.nPage = static_cast<UINT>(std::max(0, page));
-            info.nPos = m_nScrollX;
-            SetScrollInfo(SB_HORZ, info, true);
-        }
+            info.nPos = offset;
+            SetScrollInfo(nBar, info, true);
+        };
+        if (m_bVScrollShown) setRange(SB_VERT, nCount, (H - 3) / h, m_nTopLine);
+        if (m_bHScrollShown) setRange(SB_HORZ, maxW, W - 3, m_nScrollX);
         if (changed) {
             MarkRows(0);
             m_rcClient = GetClientRect();
