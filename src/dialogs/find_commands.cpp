@@ -27,21 +27,22 @@ void CQuorvelView::OnEditFind() {
     }
     // The object of a dialog closed before goes now that its window is gone.
     m_pFindDlg.reset();
+    // Only the dialog object's own memory is asked for here: memory running out anywhere else
+    // (its window, say) ends the command as everywhere, with the dialog not open.
     try {
         m_pFindDlg = std::make_unique<CFindDlg>();
     } catch (const std::bad_alloc&) {
         AfxMessageBox("Error Creating Dialog Object", MB_OK);
         return;
     }
-    m_bFindOpen = true;
     m_pFindDlg->m_pView = this;
     const POINT origin = GetHost() ? GetHost()->ClientToScreen(POINT{0, 0}) : POINT{};
     if (!m_pFindDlg->Create(Platform(), origin)) {
         AfxMessageBox("Error creating Dialog", MB_OK);
         m_pFindDlg.reset();
-        m_bFindOpen = false;
         return;
     }
+    m_bFindOpen = true;
     CentreDialog(m_pFindDlg->Window());
 }
 

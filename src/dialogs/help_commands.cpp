@@ -10,6 +10,8 @@ void CQuorvelView::OnShowHelp() {
         return;
     }
     m_pHelpDlg.reset();
+    // Only the dialog object's own memory is asked for here: memory running out anywhere else
+    // (its window, say) ends the command as everywhere, with the dialog not open.
     try {
         m_pHelpDlg = std::make_unique<CHelpDlg>();
     } catch (const std::bad_alloc&) {
@@ -17,13 +19,12 @@ void CQuorvelView::OnShowHelp() {
         return;
     }
     m_pHelpDlg->m_pView = this;
-    m_bHelpOpen = true;
     const POINT origin = GetHost() ? GetHost()->ClientToScreen(POINT{0, 0}) : POINT{};
     if (!m_pHelpDlg->Create(Platform(), origin)) {
         AfxMessageBox("Error creating Dialog", MB_OK);
         m_pHelpDlg.reset();
-        m_bHelpOpen = false;
         return;
     }
+    m_bHelpOpen = true;
     CentreDialog(m_pHelpDlg->Window());
 }

@@ -8,6 +8,7 @@
 #include "platform/dc.h"
 #include "platform/dialog_window.h"
 #include "platform/font.h"
+#include "platform/out_of_memory.h"
 #include "platform/platform.h"
 
 class CQuorvelView;
@@ -50,5 +51,7 @@ class CHelpDlg : public IDialogEvents {
     CQuorvelView* m_pView = nullptr;
 
   private:
+    // The window calls the dialog through the guard; it goes after the window that calls it.
+    std::unique_ptr<OutOfMemoryGuardedEvents> m_events;
     std::unique_ptr<IDialogWindow> m_window;
 };

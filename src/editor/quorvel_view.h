@@ -206,6 +206,10 @@ class CQuorvelView : public CWnd, private ISelectionSource {
     void SetCaretFromPoint(int x, int y);
     void ShowCursorNow(int nCursorId);
 
+    // A message that ran out of memory ended half-way: the display is drawn anew, the wait
+    // cursor goes, and a close keeps the window.
+    LRESULT OnOutOfMemory(UINT message) override;
+
     // Block insertion and the gathered selection.
     void InsertText(const CString& text, bool bRecordUndo, bool bSelect, bool bCaretAtStart);
     void InsertPieces(const CStringList& pieces, const CString& text, bool bRecordUndo,
