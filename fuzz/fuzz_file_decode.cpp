@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@ namespace {
 void RoundTrip(const std::string& bytes, bool bUnicode) {
     const char* form = bUnicode ? "Unicode" : "ASCII";
     bool bDefaultUsed = false;
-    const CString text = DecodeTextFile(bytes, bUnicode, &bDefaultUsed);
+    const std::optional<CString> decoded = DecodeTextFile(bytes, bUnicode, &bDefaultUsed);
+    FuzzCheck(decoded.has_value(), "a small file's text finds memory", form);
+    const CString& text = *decoded;
     FuzzCheck(bUnicode || !bDefaultUsed, "the ASCII form never reports a default character");
     FuzzCheck(text.size() <= bytes.size(), "decoding never makes the text longer than the file",
               form);
@@ -29,7 +32,7 @@ void RoundTrip(const std::string& bytes, bool bUnicode) {
               "the written file has the size of its form", form);
 
     bool bUsedAgain = true;
-    const CString again = DecodeTextFile(file, bUnicode, &bUsedAgain);
+    const CString again = DecodeTextFile(file, bUnicode, &bUsedAgain).value_or(CString());
     FuzzCheck(!bUsedAgain, "a written file decodes without a default character", form);
     CStringList linesAgain;
     SplitTextToLines(again, linesAgain);

@@ -383,7 +383,7 @@ class Driver {
             bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         }
         bool bDefaultUsed = false;
-        DecodeTextFile(bytes, view.IsUnicode(), &bDefaultUsed);
+        if (!DecodeTextFile(bytes, view.IsUnicode(), &bDefaultUsed)) return;
         if (bDefaultUsed) desktop.QueueAnswer((in.Byte() & 1) != 0 ? IDYES : IDNO);
     }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/quorvel_app.h"
+#include "platform/out_of_memory.h"
 #include "resources/accelerators.h"
 #include "resources/resource_ids.h"
 #include "resources/strings.h"
@@ -75,6 +76,10 @@ void CMainFrame::ShowStatus(int nCol, int nLine) {
 }
 
 void CMainFrame::OnActivateApp(bool bActive) {
+    RunGuardedAgainstOutOfMemory(m_host.Platform(), [&] { ActivateApp(bActive); });
+}
+
+void CMainFrame::ActivateApp(bool bActive) {
     IProfile& profile = m_host.Platform().Profile();
     if (bActive) {
         // Set to the opposite, then toggle: the button picture follows as after any toggle.
@@ -132,12 +137,14 @@ void CMainFrame::OnUpdateToggleUnicode(CCmdUI* pCmdUI) {
 
 void CMainFrame::OnClose() {
     if (m_bClosed) return;
-    // The view closes its dialogs, asks whether to save and empties its text; a Yes whose save
-    // did not happen keeps the window open.
-    if (m_pView && m_pView->SendMessage(WM_CLOSE) != 0) return;
-    m_bClosed = true;
-    m_host.DestroyWindow();
-    m_app.OnFrameClosed();
+    RunGuardedAgainstOutOfMemory(m_host.Platform(), [&] {
+        // The view closes its dialogs, asks whether to save and empties its text; a Yes whose
+        // save did not happen (memory running out included) keeps the window open.
+        if (m_pView && m_pView->SendMessage(WM_CLOSE) != 0) return;
+        m_bClosed = true;
+        m_host.DestroyWindow();
+        m_app.OnFrameClosed();
+    });
 }
 
 bool CMainFrame::OnFrameCommand(UINT nId) {
@@ -174,15 +181,28 @@ bool CMainFrame::RouteUpdate(CCmdUI* pState) {
 }
 
 bool CMainFrame::IsCommandEnabled(UINT nId) {
-    CCmdUI state(nId);
-    return RouteUpdate(&state);
+    return RunGuardedAgainstOutOfMemory(
+        m_host.Platform(),
+        [&] {
+            CCmdUI state(nId);
+            return RouteUpdate(&state);
+        },
+        [] { return false; });
 }
 
 void CMainFrame::OnCommand(UINT nId) {
-    if (m_bClosed || !IsCommandEnabled(nId)) return;
-    if (m_pView && m_pView->OnCmdMsg(nId)) return;
-    if (OnFrameCommand(nId)) return;
-    m_app.OnCmdMsg(nId);
+    if (m_bClosed) return;
+    RunGuardedAgainstOutOfMemory(m_host.Platform(), [&] {
+        if (!IsCommandEnabled(nId)) return;
+        // The view's commands arrive as its messages, so that it puts itself right when one
+        // runs out of memory.
+        if (m_pView && m_pView->HasCommandHandler(nId)) {
+            m_pView->SendMessage(WM_COMMAND, nId);
+            return;
+        }
+        if (OnFrameCommand(nId)) return;
+        m_app.OnCmdMsg(nId);
+    });
 }
 
 void CMainFrame::OnToolbarButton(int nIndex) {
@@ -195,31 +215,37 @@ void CMainFrame::OnToolbarButton(int nIndex) {
 
 void CMainFrame::OnIdle() {
     if (m_bClosed) return;
-    for (int i = 0; i < m_wndToolBar.GetCount(); ++i) {
-        CToolBar::Button& button = m_wndToolBar.GetButton(i);
-        if (button.nStyle == TBBS_SEPARATOR) continue;
-        CCmdUI state(button.nId);
-        state.m_nCheck = button.bChecked ? 1 : 0;
-        button.bEnabled = RouteUpdate(&state);
-        button.bChecked = state.m_nCheck != 0;
-    }
-    BarsChanged();
+    RunGuardedAgainstOutOfMemory(m_host.Platform(), [&] {
+        for (int i = 0; i < m_wndToolBar.GetCount(); ++i) {
+            CToolBar::Button& button = m_wndToolBar.GetButton(i);
+            if (button.nStyle == TBBS_SEPARATOR) continue;
+            CCmdUI state(button.nId);
+            state.m_nCheck = button.bChecked ? 1 : 0;
+            button.bEnabled = RouteUpdate(&state);
+            button.bChecked = state.m_nCheck != 0;
+        }
+        BarsChanged();
+    });
 }
 
 void CMainFrame::OnKeyDown(const KeyPress& key) {
     if (m_bClosed) return;
-    if (const auto command = TranslateAccelerator(key)) {
-        OnCommand(*command);
-        return;
-    }
-    if (!m_pView) return;
-    for (const WindowMessage& m : TranslateKeyDown(key)) {
-        m_pView->SendMessage(m.message, m.wParam, m.lParam);
-    }
+    RunGuardedAgainstOutOfMemory(m_host.Platform(), [&] {
+        if (const auto command = TranslateAccelerator(key)) {
+            OnCommand(*command);
+            return;
+        }
+        if (!m_pView) return;
+        for (const WindowMessage& m : TranslateKeyDown(key)) {
+            m_pView->SendMessage(m.message, m.wParam, m.lParam);
+        }
+    });
 }
 
 void CMainFrame::OnKeyUp(UINT vk, bool alt) {
     if (m_bClosed || !m_pView) return;
-    const WindowMessage m = TranslateKeyUp(vk, alt);
-    m_pView->SendMessage(m.message, m.wParam, m.lParam);
+    RunGuardedAgainstOutOfMemory(m_host.Platform(), [&] {
+        const WindowMessage m = TranslateKeyUp(vk, alt);
+        m_pView->SendMessage(m.message, m.wParam, m.lParam);
+    });
 }

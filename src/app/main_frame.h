@@ -38,6 +38,8 @@ class CMainFrame : public IViewFrame, public IFrameEvents {
 
     // Commands from the menu, the toolbar and the accelerators: routed to the view, then the
     // frame, then the application, and never run while their update handler disables them.
+    // These entries, the keys' and the frame's other messages end where memory runs out, and
+    // the user is told.
     void OnCommand(UINT nId) override;
     bool IsCommandEnabled(UINT nId) override;
     // A toolbar button pressed: a check button changes its own check state first.
@@ -54,6 +56,7 @@ class CMainFrame : public IViewFrame, public IFrameEvents {
     bool IsClosed() const { return m_bClosed; }
 
   private:
+    void ActivateApp(bool bActive);
     // The update handler's decision along the route, or whether some handler takes the command.
     bool RouteUpdate(CCmdUI* pState);
     bool OnFrameCommand(UINT nId);

@@ -9,6 +9,7 @@
 #include "app/recovery.h"
 #include "base/file.h"
 #include "base/names.h"
+#include "platform/out_of_memory.h"
 
 bool CQuorvelApp::InitInstance(IFrameHost& frameHost, IWindowHost& viewHost,
                                const std::vector<std::string>& args) {
@@ -31,16 +32,23 @@ bool CQuorvelApp::InitInstance(IFrameHost& frameHost, IWindowHost& viewHost,
     m_pFrame->OnIdle();
 
     // The text of a run that a signal ended comes back first, if the user wants it; a file
-    // named on the command line is then not opened over it.
-    if (OfferRecovery()) {
+    // named on the command line is then not opened over it. Memory running out in the offer
+    // leaves the recovery file for the next start.
+    IPlatform& platform = frameHost.Platform();
+    if (RunGuardedAgainstOutOfMemory(
+            platform, [&] { return OfferRecovery(); }, [] { return false; })) {
         m_pFrame->OnIdle();
         return true;
     }
 
     // A file named on the command line is opened as Open opens it, in the stored mode; one that
-    // cannot be read is reported and the program ends.
+    // cannot be read (memory running out included) is reported and the program ends.
     if (!args.empty() && !args.front().empty()) {
-        if (!m_pView->OpenFileFromCommandLine(args.front())) return false;
+        if (!RunGuardedAgainstOutOfMemory(
+                platform, [&] { return m_pView->OpenFileFromCommandLine(args.front()); },
+                [] { return false; })) {
+            return false;
+        }
         m_pFrame->OnIdle();
     }
     return true;
@@ -99,11 +107,15 @@ void CQuorvelApp::OnTerminationSignal() {
         const std::string path = RecoveryFilePath();
         AtomicFileWriter file;
         // The text is the user's alone: nobody else may read the recovery file.
+        bool bKept = false;
         if (!path.empty() && file.Open(path, 0600) == FileError::None) {
             const std::string bytes =
                 EncodeRecovery(m_pView->Lines(), m_pView->FullPath(), std::time(nullptr));
-            if (file.Write(bytes.data(), bytes.size()) == FileError::None) file.Commit();
+            bKept = file.Write(bytes.data(), bytes.size()) == FileError::None &&
+                    file.Commit() == FileError::None;
         }
+        // The program ends asking nothing: where the text could not go is said on the way out.
+        if (!bKept) std::fprintf(stderr, "vestrum: the unsaved text could not be kept\n");
     }
     m_pView->CloseDialogs();
     m_pFrameHost->DestroyWindow();

@@ -2,12 +2,13 @@
 #include "base/byte_buffer.h"
 
 #include <cstring>
+#include <new>
 
 ByteBuffer::ByteBuffer(const char* bytes, size_t n) {
-    if (n > 0 && Reserve(n)) {
-        std::memcpy(data(), bytes, n);
-        m_size = n;
-    }
+    if (n == 0) return;
+    if (!Reserve(n)) throw std::bad_alloc();
+    std::memcpy(data(), bytes, n);
+    m_size = n;
 }
 
 bool ByteBuffer::Reserve(size_t n) {

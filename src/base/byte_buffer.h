@@ -8,7 +8,8 @@
 class ByteBuffer {
   public:
     ByteBuffer() = default;
-    explicit ByteBuffer(size_t capacity) { Reserve(capacity); }
+    // A copy of n bytes; std::bad_alloc when there is no room for them, as a standard container
+    // would throw.
     ByteBuffer(const char* bytes, size_t n);
 
     char* data() { return m_data.get(); }
@@ -17,8 +18,9 @@ class ByteBuffer {
     size_t capacity() const { return m_capacity; }
     bool empty() const { return m_size == 0; }
 
-    // Makes room for at least n bytes in all; the bytes held stay.
-    bool Reserve(size_t n);
+    // Makes room for at least n bytes in all; the bytes held stay. False when no memory could be
+    // had, and then nothing changed.
+    [[nodiscard]] bool Reserve(size_t n);
     // The bytes past the old size are whatever was written there; n must not pass the capacity.
     void SetSize(size_t n) { m_size = n; }
     // Gives back the room past the size (a big block returns its pages without a copy).

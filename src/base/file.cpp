@@ -90,7 +90,7 @@ FileError FileReader::ReadAll(ByteBuffer& bytes) {
     ByteBuffer data;
     // Room for the expected length and one byte more, so that the read which sees the end needs
     // no growth; a file that grew meanwhile makes the buffer grow by half (pages move, not bytes).
-    if (!data.Reserve(m_nSizeHint + 1)) return FileError::Io;
+    if (!data.Reserve(m_nSizeHint + 1)) return FileError::NoMemory;
     if (ReadInParts(m_fd, data.data(), m_nSizeHint)) {
         data.SetSize(m_nSizeHint);
         if (::lseek(m_fd, static_cast<off_t>(m_nSizeHint), SEEK_SET) < 0) return FileError::Io;
@@ -102,7 +102,7 @@ FileError FileReader::ReadAll(ByteBuffer& bytes) {
         if (data.size() == data.capacity()) {
             constexpr size_t kBlock = 1 << 20;
             if (!data.Reserve(data.capacity() + std::max(kBlock, data.capacity() / 2))) {
-                return FileError::Io;
+                return FileError::NoMemory;
             }
         }
         const ssize_t got = ::read(m_fd, data.data() + data.size(), data.capacity() - data.size());
@@ -225,7 +225,8 @@ FileError AtomicFileWriter::Commit() {
         return error;
     }
     m_temp.clear();
-    // Make the new name itself durable.
+    // Make the new name itself durable. The new content is in place whatever this gives: a
+    // folder that cannot be flushed (some file systems refuse) changes nothing of that.
     const int dir = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);

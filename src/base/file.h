@@ -12,6 +12,7 @@ enum class FileError {
     CannotOpen,  // missing, not a regular file, no access, a bad path
     DiskFull,    // no space left, quota or file size limit
     Io,          // any other read or write error after the file was opened
+    NoMemory,    // the file's bytes found no room in memory
 };
 
 // Reads a whole regular file. Open refuses a folder, pipe or device with CannotOpen before
@@ -24,10 +25,11 @@ class FileReader {
     FileReader& operator=(const FileReader&) = delete;
     ~FileReader();
 
-    FileError Open(const std::string& path);
-    FileError ReadAll(ByteBuffer& bytes);
+    [[nodiscard]] FileError Open(const std::string& path);
+    // bytes changes only when the whole file was read.
+    [[nodiscard]] FileError ReadAll(ByteBuffer& bytes);
     // Reads up to n bytes where the last read stopped; *pGot is 0 at the end of the file.
-    FileError ReadSome(char* into, size_t n, size_t* pGot);
+    [[nodiscard]] FileError ReadSome(char* into, size_t n, size_t* pGot);
     // The file's size when it was opened.
     size_t SizeHint() const { return m_nSizeHint; }
 
@@ -48,11 +50,12 @@ class AtomicFileWriter {
 
     // Prepares to write path: CannotOpen when the file could not be created or written. A new
     // file gets newFileMode less the umask.
-    FileError Open(const std::string& path, unsigned newFileMode = 0666);
+    [[nodiscard]] FileError Open(const std::string& path, unsigned newFileMode = 0666);
     // Appends n bytes, in large blocks.
-    FileError Write(const char* data, size_t n);
-    // Flushes the new content and puts it in place of the old file.
-    FileError Commit();
+    [[nodiscard]] FileError Write(const char* data, size_t n);
+    // Flushes the new content and puts it in place of the old file; until it returns None the
+    // old file is as it was.
+    [[nodiscard]] FileError Commit();
 
   private:
     void Abandon();

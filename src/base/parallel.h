@@ -10,5 +10,7 @@
 size_t PartsFor(size_t size, size_t bytesPerPart, size_t mostParts = 8);
 
 // Runs work(0) .. work(n - 1), each but the first on a thread of its own, and returns when all
-// have ended. A part for which no thread can be had runs in the calling thread.
+// have ended. A part for which no thread can be had runs in the calling thread. Every part runs
+// and every thread is joined whatever a part throws; then the exception of the lowest part that
+// threw is thrown again here.
 void RunParts(size_t n, const std::function<void(size_t)>& work);

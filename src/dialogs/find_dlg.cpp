@@ -9,7 +9,8 @@
 #include "resources/resource_ids.h"
 
 bool CFindDlg::Create(IPlatform& platform, POINT topLeft) {
-    m_window = platform.CreateDialogWindow(FindDialogTemplate(), *this, topLeft);
+    m_events = std::make_unique<OutOfMemoryGuardedEvents>(*this, platform);
+    m_window = platform.CreateDialogWindow(FindDialogTemplate(), *m_events, topLeft);
     if (!m_window) return false;
     OnInitDialog();
     return true;

@@ -6,6 +6,7 @@
 #include "dialogs/dialog_owners.h"
 #include "platform/dialog_window.h"
 #include "platform/font.h"
+#include "platform/out_of_memory.h"
 #include "platform/platform.h"
 
 class CFindDlg : public IDialogEvents {
@@ -35,5 +36,7 @@ class CFindDlg : public IDialogEvents {
     CFont m_font;
 
   private:
+    // The window calls the dialog through the guard; it goes after the window that calls it.
+    std::unique_ptr<OutOfMemoryGuardedEvents> m_events;
     std::unique_ptr<IDialogWindow> m_window;
 };

@@ -70,7 +70,8 @@ const std::vector<std::string>& HelpTextLines() {
 }
 
 bool CHelpDlg::Create(IPlatform& platform, POINT topLeft) {
-    m_window = platform.CreateDialogWindow(HelpDialogTemplate(), *this, topLeft);
+    m_events = std::make_unique<OutOfMemoryGuardedEvents>(*this, platform);
+    m_window = platform.CreateDialogWindow(HelpDialogTemplate(), *m_events, topLeft);
     if (!m_window) return false;
     OnInitDialog();
     return true;

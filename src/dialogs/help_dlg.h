@@ -9,6 +9,7 @@
 #include "platform/dc.h"
 #include "platform/dialog_window.h"
 #include "platform/font.h"
+#include "platform/out_of_memory.h"
 #include "platform/platform.h"
 
 // One entry of the key table: the letter and the key that types it ("^" for Ctrl with it).
@@ -49,5 +50,7 @@ class CHelpDlg : public IDialogEvents {
     IHelpDialogOwner* m_pView = nullptr;
 
   private:
+    // The window calls the dialog through the guard; it goes after the window that calls it.
+    std::unique_ptr<OutOfMemoryGuardedEvents> m_events;
     std::unique_ptr<IDialogWindow> m_window;
 };

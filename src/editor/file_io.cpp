@@ -2,6 +2,7 @@
 #include "base/file.h"
 #include "base/names.h"
 #include "editor/quorvel_view.h"
+#include "platform/out_of_memory.h"
 #include "textfile/text_format.h"
 
 namespace {
@@ -19,9 +20,9 @@ FileError ReadFileText(FileReader& file, bool bUnicode, ByteBuffer& text, bool* 
         const FileError error = file.ReadSome(decoder.Space(), decoder.Room(), &got);
         if (error != FileError::None) return error;
         if (got == 0) break;
-        if (!decoder.Commit(got)) return FileError::Io;
+        if (!decoder.Commit(got)) return FileError::NoMemory;
     }
-    return decoder.Finish(text, pDefaultUsed) ? FileError::None : FileError::Io;
+    return decoder.Finish(text, pDefaultUsed) ? FileError::None : FileError::NoMemory;
 }
 
 }  // namespace
@@ -36,11 +37,13 @@ bool CQuorvelView::WriteTextFile(const std::string& path) {
     // Written in large blocks as it is encoded; the old file is replaced only once the new one is
     // complete, so a failure leaves it whole.
     FileError error = FileError::None;
-    EncodeTextFile(m_lines, m_bUnicode, [&file, &error](const char* bytes, size_t n) {
-        error = file.Write(bytes, n);
-        return error == FileError::None;
-    });
-    if (error == FileError::None) error = file.Commit();
+    const bool bEncoded =
+        EncodeTextFile(m_lines, m_bUnicode, [&file, &error](const char* bytes, size_t n) {
+            error = file.Write(bytes, n);
+            return error == FileError::None;
+        });
+    // The encoding stops only at a failed write, whose error is kept.
+    if (bEncoded) error = file.Commit();
     ShowCursorNow(IDC_IBEAM);
     if (error != FileError::None) {
         // The text stays modified: nothing of it was saved.
@@ -64,9 +67,14 @@ ReadResult CQuorvelView::ReadTextFile(const std::string& path, ByteBuffer& text)
     ShowCursorNow(IDC_WAIT);
     ByteBuffer bytes;
     bool bDefaultUsed = false;
-    if (ReadFileText(file, m_bUnicode, bytes, &bDefaultUsed) != FileError::None) {
+    const FileError error = ReadFileText(file, m_bUnicode, bytes, &bDefaultUsed);
+    if (error != FileError::None) {
         ShowCursorNow(IDC_IBEAM);
-        AfxMessageBox("An error occurred while reading " + path + ".", MB_OK | MB_ICONHAND);
+        if (error == FileError::NoMemory) {
+            ReportOutOfMemory(Platform());
+        } else {
+            AfxMessageBox("An error occurred while reading " + path + ".", MB_OK | MB_ICONHAND);
+        }
         return ReadFailed;
     }
     if (bDefaultUsed && MessageBox("This file is probably not Unicode file type.\nContinue ?",

@@ -223,6 +223,10 @@ class CQuorvelView : public CWnd,
     void SetCaretFromPoint(int x, int y, SelectionRule rule);
     void ShowCursorNow(int nCursorId);
 
+    // A message that ran out of memory ended half-way: the display is drawn anew, the wait
+    // cursor goes, and a close keeps the window.
+    LRESULT OnOutOfMemory(UINT message) override;
+
     // Block insertion and the gathered selection.
     void InsertText(const CString& text, UndoRecording recording, InsertSelection selection);
     void InsertPieces(const CStringList& pieces, const CString& text, UndoRecording recording,

@@ -29,21 +29,23 @@ void CQuorvelView::OpenModelessDialog(std::unique_ptr<Dialog>& pDialog, bool& bO
     }
     // The object of a dialog closed before goes now that its window is gone.
     pDialog.reset();
+    // Only the dialog object's own memory is asked for here: memory running out anywhere else
+    // (its window, say) ends the command as everywhere, with the dialog not open.
     try {
         pDialog = std::make_unique<Dialog>();
     } catch (const std::bad_alloc&) {
         AfxMessageBox("Error Creating Dialog Object", MB_OK);
         return;
     }
-    bOpen = true;
     pDialog->m_pView = this;
     const POINT origin = GetHost() ? GetHost()->ClientToScreen(POINT{0, 0}) : POINT{};
     if (!pDialog->Create(Platform(), origin)) {
         AfxMessageBox("Error creating Dialog", MB_OK);
         pDialog.reset();
-        bOpen = false;
         return;
     }
+    // Open only once its window exists.
+    bOpen = true;
     CentreDialog(pDialog->Window());
 }
 

@@ -80,3 +80,14 @@ LRESULT CQuorvelView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return CWnd::WindowProc(message, wParam, lParam);
 }
+
+LRESULT CQuorvelView::OnOutOfMemory(UINT message) {
+    // The text is whole (every edit happened whole or not at all), but what shows of it may be
+    // older: every row and both bars are decided again at the next repaint.
+    MarkRows(0);
+    m_bExtentChanged = true;
+    m_nCursorId = IDC_IBEAM;
+    SetCursor(m_nCursorId);
+    // The text was not emptied: the window must stay.
+    return message == WM_CLOSE ? 1 : 0;
+}

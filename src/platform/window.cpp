@@ -4,9 +4,18 @@
 #include <stdexcept>
 
 #include "platform/constants.h"
+#include "platform/out_of_memory.h"
 
 LRESULT CWnd::WindowProc(UINT, WPARAM, LPARAM) {
     return Default();
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // A window not shown yet has nobody to tell.
+    if (!m_pHost) return WindowProc(message, wParam, lParam);
+    return RunGuardedAgainstOutOfMemory(
+        Platform(), [&] { return WindowProc(message, wParam, lParam); },
+        [&] { return OnOutOfMemory(message); });
 }
 
 RECT CWnd::GetClientRect() const {

@@ -20,10 +20,10 @@ class CWnd {
     // Every message reaches the window here, as the window procedure of the platform.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-    // Handled at once, on this thread, like a message sent to the window itself.
-    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-        return WindowProc(message, wParam, lParam);
-    }
+    // Handled at once, on this thread, like a message sent to the window itself. As the
+    // platform's dispatch of messages does, a message that runs out of memory ends there: the
+    // window puts itself right (OnOutOfMemory) and the user is told.
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     RECT GetClientRect() const;
     std::unique_ptr<CDC> GetClientDC() const;
@@ -50,6 +50,9 @@ class CWnd {
   protected:
     // The platform's default handling: nothing is left for it to do in this program's windows.
     LRESULT Default() { return 0; }
+    // After memory ran out in a message: what the window does to be whole again, and the
+    // message's result.
+    virtual LRESULT OnOutOfMemory(UINT /*message*/) { return 0; }
 
   private:
     IWindowHost* m_pHost = nullptr;

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -248,21 +247,24 @@ bool EncodeTextFile(const CStringList& lines, bool bUnicode,
 
 std::string EncodeTextFile(const CStringList& lines, bool bUnicode) {
     std::string out;
-    EncodeTextFile(lines, bUnicode, [&out](const char* bytes, size_t n) {
+    // The string takes every block (or throws when it cannot), so the encoding always ends.
+    const bool bComplete = EncodeTextFile(lines, bUnicode, [&out](const char* bytes, size_t n) {
         out.append(bytes, n);
         return true;
     });
-    return out;
+    return bComplete ? out : std::string();
 }
 
 // Pieces of up to a megabyte, fewer bytes for a small file; a few more for what one piece leaves
 // to the next (a unit waiting for its mark, an odd byte).
 UnicodeFileDecoder::UnicodeFileDecoder(size_t expectedBytes)
     : m_staging(std::min(kBlock, std::max(expectedBytes, size_t{64})) + 4) {
-    m_text.Reserve(expectedBytes / 2 + 1);
+    // A file whose text has no room as a whole cannot be decoded: better known at once.
+    m_bNoMemory = !m_text.Reserve(expectedBytes / 2 + 1);
 }
 
 bool UnicodeFileDecoder::Commit(size_t n) {
+    if (m_bNoMemory) return false;
     m_nStaged += n;
     if (!m_bStarted) {
         if (m_nStaged < 2) return true;
@@ -278,9 +280,11 @@ bool UnicodeFileDecoder::Commit(size_t n) {
 
 bool UnicodeFileDecoder::Convert(bool bMore) {
     const size_t units = m_nStaged / 2;
+    // Grown by half at a time: the file grew while it was read.
     if (m_text.capacity() < m_text.size() + units &&
         !m_text.Reserve(std::max(m_text.size() + units, m_text.capacity() / 2 * 3))) {
-        return false;  // grown by half at a time: the file grew while it was read
+        m_bNoMemory = true;
+        return false;
     }
     const Utf16Conversion done = Utf16LeToCp1251(m_staging.data(), units, bMore,
                                                  m_text.data() + m_text.size(), &m_bDefaultUsed);
@@ -293,9 +297,12 @@ bool UnicodeFileDecoder::Convert(bool bMore) {
 }
 
 bool UnicodeFileDecoder::Finish(ByteBuffer& text, bool* pDefaultUsed) {
+    if (m_bNoMemory) return false;
     if (!m_bStarted) {
         // Shorter than a unit: taken as it is.
-        m_text = ByteBuffer(m_staging.data(), m_nStaged);
+        if (!m_text.Reserve(m_nStaged)) return false;
+        if (m_nStaged > 0) std::memcpy(m_text.data(), m_staging.data(), m_nStaged);
+        m_text.SetSize(m_nStaged);
     } else if (!Convert(false)) {
         return false;
     }
@@ -305,7 +312,7 @@ bool UnicodeFileDecoder::Finish(ByteBuffer& text, bool* pDefaultUsed) {
     return true;
 }
 
-CString DecodeTextFile(std::string_view bytes, bool bUnicode, bool* pDefaultUsed) {
+std::optional<CString> DecodeTextFile(std::string_view bytes, bool bUnicode, bool* pDefaultUsed) {
     if (!bUnicode) {
         if (pDefaultUsed) *pDefaultUsed = false;
         return CString(bytes);
@@ -314,10 +321,10 @@ CString DecodeTextFile(std::string_view bytes, bool bUnicode, bool* pDefaultUsed
     while (!bytes.empty()) {
         const size_t n = std::min(bytes.size(), decoder.Room());
         std::memcpy(decoder.Space(), bytes.data(), n);
-        decoder.Commit(n);
+        if (!decoder.Commit(n)) return std::nullopt;
         bytes.remove_prefix(n);
     }
     ByteBuffer text;
-    if (!decoder.Finish(text, pDefaultUsed)) throw std::bad_alloc();
+    if (!decoder.Finish(text, pDefaultUsed)) return std::nullopt;
     return CString(text.data(), text.size());
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,16 +35,18 @@ inline CString Utf16ToCp1251(const std::u16string& units, bool* pDefaultUsed) {
 // Unicode form starts with FF FE and holds UTF-16LE units, two bytes for every byte of a line.
 // They are handed to put in blocks of about a megabyte (a long line may come whole); encoding
 // stops when put returns false, and then the result is false.
-bool EncodeTextFile(const CStringList& lines, bool bUnicode,
-                    const std::function<bool(const char*, size_t)>& put);
+[[nodiscard]] bool EncodeTextFile(const CStringList& lines, bool bUnicode,
+                                  const std::function<bool(const char*, size_t)>& put);
 std::string EncodeTextFile(const CStringList& lines, bool bUnicode);
 
 // The text of a file's bytes, not yet split into lines. In the Unicode form the first two bytes
 // are skipped when they are the mark FF FE, the rest is read as UTF-16LE units (an odd last byte is
 // ignored) and *pDefaultUsed tells whether some unit had no Windows-1251 character. A file shorter
 // than two bytes, and every file in the ASCII form, is taken as it is. Zero bytes and units do not
-// end the text: the splitting drops them like the other control bytes.
-CString DecodeTextFile(std::string_view bytes, bool bUnicode, bool* pDefaultUsed);
+// end the text: the splitting drops them like the other control bytes. None when the text found
+// no memory.
+[[nodiscard]] std::optional<CString> DecodeTextFile(std::string_view bytes, bool bUnicode,
+                                                    bool* pDefaultUsed);
 
 // The same decoding of a Unicode-form file whose bytes come in pieces, as they are read: each
 // piece is converted at once, so the file's bytes are never all in memory.
@@ -55,10 +58,11 @@ class UnicodeFileDecoder {
     // Where the next piece of the file goes, and how much room there is.
     char* Space() { return m_staging.data() + m_nStaged; }
     size_t Room() const { return m_staging.size() - m_nStaged; }
-    // Converts the n bytes just put at Space(); false when the text found no memory.
-    bool Commit(size_t n);
-    // The text, once the file's end is reached; false when it found no memory.
-    bool Finish(ByteBuffer& text, bool* pDefaultUsed);
+    // Converts the n bytes just put at Space(); false when the text found no memory, and then
+    // every later Commit and Finish is false too.
+    [[nodiscard]] bool Commit(size_t n);
+    // The text, once the file's end is reached; false when it found no memory (text unchanged).
+    [[nodiscard]] bool Finish(ByteBuffer& text, bool* pDefaultUsed);
 
   private:
     bool Convert(bool bMore);
@@ -68,4 +72,5 @@ class UnicodeFileDecoder {
     bool m_bStarted = false;  // whether the first two bytes were seen (and a mark skipped)
     ByteBuffer m_text;
     bool m_bDefaultUsed = false;
+    bool m_bNoMemory = false;  // the text found no room: the decoding cannot go on
 };

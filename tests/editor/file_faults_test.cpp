@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -297,7 +298,8 @@ TEST_F(FileFaultTest, AFileThatChangesBetweenOpeningAndReadingIsReadAsItIsThen) 
         host.onCursor = nullptr;
         ASSERT_TRUE(bChanged) << "the wait cursor no longer comes between opening and reading";
         bool bDefaultUsed = false;
-        EXPECT_EQ(text, DecodeTextFile(FileBytes(path), c.bUnicode, &bDefaultUsed));
+        EXPECT_EQ(std::optional<CString>(text),
+                  DecodeTextFile(FileBytes(path), c.bUnicode, &bDefaultUsed));
         EXPECT_FALSE(bDefaultUsed);
         EXPECT_TRUE(host.TakeMessageBoxes().empty());
     }
@@ -411,7 +413,7 @@ TEST_F(FileFaultTest, RandomBytesReadSavedAndReadAgainGiveTheSameText) {
 
             // Random units hardly all convert: the question comes, and the user goes on.
             bool bDefaultUsed = false;
-            DecodeTextFile(bytes, bUnicode, &bDefaultUsed);
+            ASSERT_TRUE(DecodeTextFile(bytes, bUnicode, &bDefaultUsed));
             if (bDefaultUsed) host.QueueAnswer(IDYES);
             CString text;
             ASSERT_EQ(view.ReadTextFile(first, text), ReadOk);

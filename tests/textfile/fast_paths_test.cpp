@@ -101,7 +101,7 @@ Decoded DecodeWhole(std::string_view bytes) {
     Decoded d{"", false};
     for (const bool bStart : {false, true}) {  // the flag is set either way, never left
         d.bDefaultUsed = bStart;
-        d.text = DecodeTextFile(bytes, true, &d.bDefaultUsed);
+        d.text = DecodeTextFile(bytes, true, &d.bDefaultUsed).value();
         if (d.bDefaultUsed != bStart) break;
     }
     return d;
