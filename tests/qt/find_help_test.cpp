@@ -27,6 +27,15 @@ QString PicturePath(const QString& name) {
 class FindHelpTest : public ProgramTest {
     Q_OBJECT
 
+  private:
+    // Home, then Ctrl+F: the Find dialog and its text box once it shows (null when it does not).
+    QLineEdit* OpenFindBox(QWidget*& find) {
+        Press(View(), Key(Qt::Key_Home));
+        Press(View(), Key(Qt::Key_F, Qt::ControlModifier));
+        const bool shown = QTest::qWaitFor([&] { return (find = DialogNamed("Find")) != nullptr; });
+        return shown ? find->findChild<QLineEdit*>() : nullptr;
+    }
+
   private slots:
     void findFromTheKeyboardSelectsTheMatch();
     void findBoxTypesCyrillicInCyrillicMode();
@@ -35,11 +44,8 @@ class FindHelpTest : public ProgramTest {
 
 void FindHelpTest::findFromTheKeyboardSelectsTheMatch() {
     Type(View(), "one two one");
-    Press(View(), Key(Qt::Key_Home));
-    Press(View(), Key(Qt::Key_F, Qt::ControlModifier));
     QWidget* find = nullptr;
-    QTRY_VERIFY((find = DialogNamed("Find")) != nullptr);
-    auto* edit = find->findChild<QLineEdit*>();
+    QLineEdit* edit = OpenFindBox(find);
     QVERIFY(edit);
     // The Find button follows the text: disabled while it is empty.
     QPushButton* findButton = nullptr;
@@ -62,11 +68,8 @@ void FindHelpTest::findFromTheKeyboardSelectsTheMatch() {
 void FindHelpTest::findBoxTypesCyrillicInCyrillicMode() {
     Press(View(), Key(Qt::Key_C, Qt::AltModifier));
     Type(View(), "mir privet");
-    Press(View(), Key(Qt::Key_Home));
-    Press(View(), Key(Qt::Key_F, Qt::ControlModifier));
     QWidget* find = nullptr;
-    QTRY_VERIFY((find = DialogNamed("Find")) != nullptr);
-    auto* edit = find->findChild<QLineEdit*>();
+    QLineEdit* edit = OpenFindBox(find);
     QVERIFY(edit);
     // The main table, Ctrl chords with and without Shift, Shift for a capital, digits unchanged.
     Type(edit, "privet");
