@@ -46,8 +46,9 @@ Decoded DecodeUtf8At(std::string_view text, size_t i) {
 }
 
 void AppendEscape(std::string& out, char32_t ch) {
+    // Only units of the Basic Multilingual Plane are escaped; the mask tells the compiler so.
     char buf[8];
-    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(ch));
+    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(ch) & 0xFFFFu);
     out += buf;
 }
 
