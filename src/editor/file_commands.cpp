@@ -85,10 +85,12 @@ void CQuorvelView::OnFileOpen() {
 }
 
 bool CQuorvelView::OpenFileFromCommandLine(const std::string& path) {
-    ByteBuffer text;
-    const ReadResult result = ReadTextFile(path, text);
-    TakeReadText(result, std::move(text), path);
-    return result != ReadFailed;
+    return AsWholeAction([&] {
+        ByteBuffer text;
+        const ReadResult result = ReadTextFile(path, text);
+        TakeReadText(result, std::move(text), path);
+        return result != ReadFailed;
+    });
 }
 
 void CQuorvelView::OnFileSave() {
@@ -140,15 +142,17 @@ bool CQuorvelView::OnClose() {
 }
 
 void CQuorvelView::RestoreRecoveredText(CStringList& lines, const std::string& path) {
-    ResetText(&lines);
-    ClearUndo();
-    WidthCacheReset();
-    m_hClipData = 0;
-    m_strFullPath = path;
-    m_strPath = FileNameOf(path);
-    // Nothing of it is saved anywhere yet.
-    m_bModified = true;
-    UpdateTitle();
-    m_bExtentChanged = true;
-    RefreshView(true, false);
+    AsWholeAction([&] {
+        ResetText(&lines);
+        ClearUndo();
+        WidthCacheReset();
+        m_hClipData = 0;
+        m_strFullPath = path;
+        m_strPath = FileNameOf(path);
+        // Nothing of it is saved anywhere yet.
+        m_bModified = true;
+        UpdateTitle();
+        m_bExtentChanged = true;
+        RefreshView(true, false);
+    });
 }

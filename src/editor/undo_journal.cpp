@@ -1,4 +1,5 @@
 // The undo journal: recording edits, coalescing typing runs, and replaying records both ways.
+#include <algorithm>
 #include <utility>
 
 #include "editor/quorvel_view.h"
@@ -36,14 +37,55 @@ void SplitAtLineBreaks(const CString& text, CStringList& lines) {
 
 }  // namespace
 
+// Within an action every change of the journal is kept with what undoes it (see
+// TakeBackAction), in room asked for before the change.
+void CQuorvelView::RoomForJournalChange() {
+    if (!m_bInAction || m_journalChanges.size() < m_journalChanges.capacity()) return;
+    m_journalChanges.reserve(std::max<size_t>(8, 2 * m_journalChanges.capacity()));
+}
+
 void CQuorvelView::ClearUndo() {
-    m_undoList.clear();
+    RoomForJournalChange();
+    if (m_bInAction) {
+        JournalChange change(JournalChange::Kind::Cleared);
+        change.cleared = std::move(m_undoList);
+        m_undoList.clear();
+        m_journalChanges.push_back(std::move(change));
+    } else {
+        m_undoList.clear();
+    }
     m_nRedoDepth = 0;
 }
 
 void CQuorvelView::DiscardRedo() {
-    for (; m_nRedoDepth > 0; --m_nRedoDepth)
+    for (; m_nRedoDepth > 0; --m_nRedoDepth) {
+        RoomForJournalChange();
+        if (m_bInAction) {
+            JournalChange change(JournalChange::Kind::Popped);
+            change.record = std::move(m_undoList.back());
+            m_journalChanges.push_back(std::move(change));
+        }
         m_undoList.pop_back();
+    }
+}
+
+void CQuorvelView::PushUndoRecord(std::unique_ptr<UndoRecord> record) {
+    DiscardRedo();
+    RoomForJournalChange();
+    m_undoList.push_back(std::move(record));
+    if (m_bInAction) m_journalChanges.emplace_back(JournalChange::Kind::Pushed);
+}
+
+void CQuorvelView::ExtendUndoText(UndoRecord& record, char ch) {
+    RoomForJournalChange();
+    const size_t nOldSize = record.m_strText.size();
+    record.m_strText += ch;
+    if (m_bInAction) {
+        JournalChange change(JournalChange::Kind::Extended);
+        change.pExtended = &record;
+        change.nOldSize = nOldSize;
+        m_journalChanges.push_back(std::move(change));
+    }
 }
 
 void CQuorvelView::RecordTyped(int ch, bool bChained) {
@@ -54,7 +96,7 @@ void CQuorvelView::RecordTyped(int ch, bool bChained) {
         if (last.m_nCode == nCode &&
             last.m_nCol + static_cast<int>(last.m_strText.size()) == m_nCol &&
             last.m_nLine == m_nLine) {
-            last.m_strText += static_cast<char>(ch);
+            ExtendUndoText(last, static_cast<char>(ch));
             return;
         }
     }
@@ -62,22 +104,20 @@ void CQuorvelView::RecordTyped(int ch, bool bChained) {
 }
 
 void CQuorvelView::AddUndoRecord(int nCode, int ch, bool bChained) {
-    DiscardRedo();
     auto record = std::make_unique<UndoRecord>();
     record->m_nCode = nCode;
     record->m_nCol = m_nCol;
     record->m_nLine = m_nLine;
     record->m_bChained = bChained;
     if (ch >= 0) record->m_strText = CString(1, static_cast<char>(ch));
-    m_undoList.push_back(std::move(record));
+    PushUndoRecord(std::move(record));
 }
 
 void CQuorvelView::AppendUndoChar(int ch) {
-    if (!m_undoList.empty()) m_undoList.back()->m_strText += static_cast<char>(ch);
+    if (!m_undoList.empty()) ExtendUndoText(*m_undoList.back(), static_cast<char>(ch));
 }
 
 void CQuorvelView::RecordDeletedSelection() {
-    DiscardRedo();
     auto record = std::make_unique<UndoRecord>();
     record->m_nCode = kSelection;
     // The whole selection, zero bytes included, so that undoing brings back every byte.
@@ -88,12 +128,11 @@ void CQuorvelView::RecordDeletedSelection() {
     record->m_nEndLine = m_selEnd.nLine;
     record->m_bCaretAtStart = m_bCaretAtStart;
     record->m_bChained = false;
-    m_undoList.push_back(std::move(record));
+    PushUndoRecord(std::move(record));
 }
 
 void CQuorvelView::RecordInsertedText(const CString& text, int nStartCol, int nStartLine,
                                       int nEndCol, int nEndLine, bool bChained) {
-    DiscardRedo();
     auto record = std::make_unique<UndoRecord>();
     record->m_nCode = kInsertion;
     record->m_strText = text;
@@ -102,7 +141,7 @@ void CQuorvelView::RecordInsertedText(const CString& text, int nStartCol, int nS
     record->m_nEndCol = nEndCol;
     record->m_nEndLine = nEndLine;
     record->m_bChained = bChained;
-    m_undoList.push_back(std::move(record));
+    PushUndoRecord(std::move(record));
 }
 
 void CQuorvelView::OnEditUndo() {
