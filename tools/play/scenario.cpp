@@ -13,6 +13,7 @@
 #include "json_writer.h"
 #include "platform/codepage.h"
 #include "platform/constants.h"
+#include "platform/string_list.h"
 #include "platform/termination.h"
 #include "play_session.h"
 #include "resources/resource_ids.h"
@@ -81,6 +82,10 @@ class Interpreter {
   public:
     Interpreter(std::ostream& out, const PlayOptions& options)
         : m_out(out), m_options(options), m_session(options.nWidth, options.nHeight) {}
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+    // Failures a script asked for end with it.
+    ~Interpreter() { CStringList::InjectAllocationFailures(0, 0); }
 
     void Run(const std::string& command, const std::string& rest) {
         if (command == "setting" || command == "desktop") {
@@ -232,6 +237,11 @@ class Interpreter {
             Wheel(rest, command == "shiftwheel", command == "ctrlwheel");
         } else if (command == "vscroll" || command == "hscroll") {
             ScrollCommand(command == "vscroll" ? SB_VERT : SB_HORZ, rest);
+        } else if (command == "nomemory") {
+            // nomemory N: the next N allocations of the line list fail, as when memory runs out.
+            const int nFailures = ParseInts(rest, 1)[0];
+            if (nFailures < 0) throw ScriptError{"nomemory needs a count of 0 or more"};
+            CStringList::InjectAllocationFailures(0, nFailures);
         } else {
             throw ScriptError{"unknown command '" + command + "'"};
         }
