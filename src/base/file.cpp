@@ -170,13 +170,15 @@ FileError AtomicFileWriter::Open(const std::string& path, unsigned newFileMode) 
         m_mode = newFileMode & ~mask;
     }
     const std::string base = m_target.substr(m_target.rfind('/') + 1);
-    std::string pattern = FolderOf(m_target) + "/." + base + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    m_fd = ::mkstemp(name.data());
+    // The name is made in its string: once the file exists, nothing needs memory before the
+    // writer knows what to remove.
+    m_temp = FolderOf(m_target) + "/." + base + ".XXXXXX";
+    m_fd = ::mkstemp(m_temp.data());
     m_nWritten = m_nFlushStarted = 0;
-    if (m_fd < 0) return FileError::CannotOpen;
-    m_temp = name.data();
+    if (m_fd < 0) {
+        m_temp.clear();
+        return FileError::CannotOpen;
+    }
     return FileError::None;
 }
 
@@ -206,6 +208,8 @@ FileError AtomicFileWriter::Write(const char* data, size_t n) {
 }
 
 FileError AtomicFileWriter::Commit() {
+    // Asked for first: once the new file is in place nothing may fail for want of memory.
+    const std::string folder = FolderOf(m_target);
     // The new file takes the old one's owner where that is allowed (it is not for other users'
     // files without privileges, and then the writer owns it, as a copy would).
     if (m_owner >= 0) {
@@ -227,7 +231,7 @@ FileError AtomicFileWriter::Commit() {
     m_temp.clear();
     // Make the new name itself durable. The new content is in place whatever this gives: a
     // folder that cannot be flushed (some file systems refuse) changes nothing of that.
-    const int dir = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

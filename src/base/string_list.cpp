@@ -1,13 +1,35 @@
-// CStringList: node blocks, line bytes, insertion, removal, and the nearest-node index walk.
+// CStringList: node blocks, line bytes, insertion, removal, the nearest-node index walk, and
+// changes kept to be taken back.
 #include "base/string_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <utility>
 
 namespace {
+
+// The failures a test asked for: whether any are waiting (read on every allocation, so kept
+// apart), and the counts, which the threads that split a big text share.
+std::atomic<bool> g_bFailuresInjected{false};
+std::mutex g_failureMutex;
+int g_nPassBeforeFailure = 0;
+int g_nFailuresLeft = 0;
+
+void FailIfInjected() {
+    if (!g_bFailuresInjected.load(std::memory_order_relaxed)) return;
+    const std::lock_guard<std::mutex> lock(g_failureMutex);
+    if (g_nPassBeforeFailure > 0) {
+        --g_nPassBeforeFailure;
+        return;
+    }
+    if (g_nFailuresLeft == 0) return;
+    if (--g_nFailuresLeft == 0) g_bFailuresInjected = false;
+    throw std::bad_alloc();
+}
 
 // An owned line lives in a heap block that starts with its capacity, so that setting the line
 // again (a keystroke on it) mostly reuses the block.
@@ -20,6 +42,7 @@ size_t CapacityOf(const char* data) {
 }
 
 char* AllocateLine(size_t capacity) {
+    FailIfInjected();
     char* block = static_cast<char*>(std::malloc(kHeader + capacity));
     if (!block) throw std::bad_alloc();
     std::memcpy(block, &capacity, kHeader);
@@ -32,36 +55,61 @@ constexpr size_t kLargestBlock = 1 << 16;  // 2 MB
 }  // namespace
 
 CStringList::CStringList(CStringList&& other) noexcept {
-    *this = std::move(other);
+    TakeLinesFrom(other);
 }
 
-CStringList& CStringList::operator=(CStringList&& other) noexcept {
+CStringList& CStringList::operator=(CStringList&& other) {
     if (this != &other) {
         RemoveAll();
-        m_pHead = std::exchange(other.m_pHead, nullptr);
-        m_pTail = std::exchange(other.m_pTail, nullptr);
-        m_nCount = std::exchange(other.m_nCount, 0);
-        m_pHint = std::exchange(other.m_pHint, nullptr);
-        m_nHintIndex = std::exchange(other.m_nHintIndex, 0);
-        m_nodeBlocks = std::move(other.m_nodeBlocks);
-        other.m_nodeBlocks.clear();
-        m_nBlockSize = std::exchange(other.m_nBlockSize, 0);
-        m_nBlockUsed = std::exchange(other.m_nBlockUsed, 0);
-        m_pFree = std::exchange(other.m_pFree, nullptr);
-        m_keptBytes = std::move(other.m_keptBytes);
-        other.m_keptBytes.clear();
+        TakeLinesFrom(other);
     }
     return *this;
 }
 
 CStringList::~CStringList() {
-    RemoveAll();
+    if (m_bKeepingChanges) CommitChanges();
+    FreeAll();
+}
+
+void CStringList::TakeLinesFrom(CStringList& other) noexcept {
+    m_pHead = std::exchange(other.m_pHead, nullptr);
+    m_pTail = std::exchange(other.m_pTail, nullptr);
+    m_nCount = std::exchange(other.m_nCount, 0);
+    m_pHint = std::exchange(other.m_pHint, nullptr);
+    m_nHintIndex = std::exchange(other.m_nHintIndex, 0);
+    m_nodeBlocks = std::move(other.m_nodeBlocks);
+    other.m_nodeBlocks.clear();
+    m_nBlockSize = std::exchange(other.m_nBlockSize, 0);
+    m_nBlockUsed = std::exchange(other.m_nBlockUsed, 0);
+    m_pFree = std::exchange(other.m_pFree, nullptr);
+    m_keptBytes = std::move(other.m_keptBytes);
+    other.m_keptBytes.clear();
+}
+
+void CStringList::FreeAll() noexcept {
+    for (CStringListNode* node = m_pHead; node; node = node->next) {
+        if (node->OwnsBytes()) std::free(const_cast<char*>(node->data) - kHeader);
+    }
+    m_pHead = m_pTail = nullptr;
+    m_nCount = 0;
+    ForgetHint();
+    m_nodeBlocks.clear();
+    m_nBlockSize = m_nBlockUsed = 0;
+    m_pFree = nullptr;
+    m_keptBytes.clear();
 }
 
 void CStringList::FreeBytes(CStringListNode* node) {
     if (node->OwnsBytes()) std::free(const_cast<char*>(node->data) - kHeader);
     node->data = nullptr;
     node->sizeAndOwned = 0;
+}
+
+void CStringList::InjectAllocationFailures(int nPass, int nFail) {
+    const std::lock_guard<std::mutex> lock(g_failureMutex);
+    g_nPassBeforeFailure = std::max(0, nPass);
+    g_nFailuresLeft = std::max(0, nFail);
+    g_bFailuresInjected = g_nFailuresLeft > 0;
 }
 
 CStringListNode* CStringList::NewNode() {
@@ -71,10 +119,14 @@ CStringListNode* CStringList::NewNode() {
     } else {
         if (m_nBlockUsed == m_nBlockSize) {
             // Blocks double up to a limit: few allocations for a big file, little waste for a
-            // small one (the untouched end of the last block costs no memory pages).
-            m_nBlockSize =
+            // small one (the untouched end of the last block costs no memory pages). Nothing
+            // changes before the new block is held.
+            const size_t nSize =
                 m_nodeBlocks.empty() ? kFirstBlock : std::min(2 * m_nBlockSize, kLargestBlock);
-            m_nodeBlocks.emplace_back(new CStringListNode[m_nBlockSize]);
+            FailIfInjected();
+            std::unique_ptr<CStringListNode[]> block(new CStringListNode[nSize]);
+            m_nodeBlocks.push_back(std::move(block));
+            m_nBlockSize = nSize;
             m_nBlockUsed = 0;
         }
         node = &m_nodeBlocks.back()[m_nBlockUsed++];
@@ -85,8 +137,37 @@ CStringListNode* CStringList::NewNode() {
     return node;
 }
 
+void CStringList::ReleaseNode(CStringListNode* node) {
+    FreeBytes(node);
+    node->next = m_pFree;
+    m_pFree = node;
+}
+
+void CStringList::RoomForChange() {
+    if (!m_bKeepingChanges || m_changes.size() < m_changes.capacity()) return;
+    FailIfInjected();
+    m_changes.reserve(std::max<size_t>(16, 2 * m_changes.capacity()));
+}
+
 void CStringList::SetAt(POSITION pos, std::string_view text) {
     const size_t n = text.size();
+    if (m_bKeepingChanges) {
+        // The old bytes stay as they are, for a rollback, and the line gets new ones.
+        RoomForChange();
+        char* data = nullptr;
+        if (n > 0) {
+            data = AllocateLine(n + n / 2);
+            std::memcpy(data, text.data(), n);
+        }
+        Change change(Change::Kind::Set);
+        change.node = pos;
+        change.data = pos->data;
+        change.sizeAndOwned = pos->sizeAndOwned;
+        m_changes.push_back(std::move(change));
+        pos->data = data;
+        pos->sizeAndOwned = n > 0 ? n | CStringListNode::kOwned : 0;
+        return;
+    }
     if (n == 0) {
         FreeBytes(pos);
         return;
@@ -115,35 +196,89 @@ void CStringList::LinkAtTail(CStringListNode* node) {
     ++m_nCount;
 }
 
+void CStringList::LinkAfter(CStringListNode* pos, CStringListNode* node) {
+    node->prev = pos;
+    node->next = pos->next;
+    pos->next->prev = node;
+    pos->next = node;
+    ++m_nCount;
+    // The hint keeps its index when the insertion is after it; it moves down one place when the
+    // insertion is right before it; anywhere else its index is unknown.
+    if (m_pHint && m_pHint != pos) {
+        if (m_pHint == node->next) {
+            ++m_nHintIndex;
+        } else {
+            ForgetHint();
+        }
+    }
+}
+
+void CStringList::Unlink(CStringListNode* node) {
+    if (node->prev) {
+        node->prev->next = node->next;
+    } else {
+        m_pHead = node->next;
+    }
+    if (node->next) {
+        node->next->prev = node->prev;
+    } else {
+        m_pTail = node->prev;
+    }
+    --m_nCount;
+}
+
 POSITION CStringList::AddTail(std::string_view text) {
+    RoomForChange();
     CStringListNode* node = NewNode();
     if (!text.empty()) {
-        char* data = AllocateLine(text.size());
+        char* data = nullptr;
+        try {
+            data = AllocateLine(text.size());
+        } catch (const std::bad_alloc&) {
+            ReleaseNode(node);
+            throw;
+        }
         std::memcpy(data, text.data(), text.size());
         node->data = data;
         node->sizeAndOwned = text.size() | CStringListNode::kOwned;
     }
     LinkAtTail(node);
+    if (m_bKeepingChanges) {
+        Change change(Change::Kind::Insert);
+        change.node = node;
+        m_changes.push_back(std::move(change));
+    }
     return node;
 }
 
 const char* CStringList::KeepBytes(ByteBuffer bytes) {
+    RoomForChange();
     m_keptBytes.push_back(std::move(bytes));
+    if (m_bKeepingChanges) m_changes.emplace_back(Change::Kind::Keep);
     return m_keptBytes.back().data();
 }
 
 POSITION CStringList::AddTailSlice(const char* data, size_t n) {
+    RoomForChange();
     CStringListNode* node = NewNode();
     if (n > 0) {
         node->data = data;
         node->sizeAndOwned = n;
     }
     LinkAtTail(node);
+    if (m_bKeepingChanges) {
+        Change change(Change::Kind::Insert);
+        change.node = node;
+        m_changes.push_back(std::move(change));
+    }
     return node;
 }
 
 void CStringList::AppendAll(CStringList&& other) {
     if (&other == this || other.IsEmpty()) return;
+    // The only memory needed, asked for before anything moves.
+    m_nodeBlocks.reserve(m_nodeBlocks.size() + other.m_nodeBlocks.size());
+    m_keptBytes.reserve(m_keptBytes.size() + other.m_keptBytes.size());
     if (m_pTail) {
         m_pTail->next = other.m_pHead;
         other.m_pHead->prev = m_pTail;
@@ -181,26 +316,31 @@ void CStringList::AppendAll(CStringList&& other) {
 
 POSITION CStringList::InsertAfter(POSITION pos, std::string_view text) {
     if (pos == m_pTail) return AddTail(text);
+    RoomForChange();
     CStringListNode* node = NewNode();
-    if (!text.empty()) SetAt(node, text);
-    node->prev = pos;
-    node->next = pos->next;
-    pos->next->prev = node;
-    pos->next = node;
-    ++m_nCount;
-    // The hint keeps its index when the insertion is after it; it moves down one place when the
-    // insertion is right before it; anywhere else its index is unknown.
-    if (m_pHint && m_pHint != pos) {
-        if (m_pHint == node->next) {
-            ++m_nHintIndex;
-        } else {
-            ForgetHint();
+    if (!text.empty()) {
+        char* data = nullptr;
+        try {
+            data = AllocateLine(text.size() + text.size() / 2);
+        } catch (const std::bad_alloc&) {
+            ReleaseNode(node);
+            throw;
         }
+        std::memcpy(data, text.data(), text.size());
+        node->data = data;
+        node->sizeAndOwned = text.size() | CStringListNode::kOwned;
+    }
+    LinkAfter(pos, node);
+    if (m_bKeepingChanges) {
+        Change change(Change::Kind::Insert);
+        change.node = node;
+        m_changes.push_back(std::move(change));
     }
     return node;
 }
 
 void CStringList::RemoveAt(POSITION pos) {
+    RoomForChange();
     if (m_pHint) {
         if (pos == m_pHint) {
             if (pos->prev) {
@@ -215,33 +355,41 @@ void CStringList::RemoveAt(POSITION pos) {
             ForgetHint();
         }
     }
-    if (pos->prev) {
-        pos->prev->next = pos->next;
-    } else {
-        m_pHead = pos->next;
+    Unlink(pos);
+    if (!m_bKeepingChanges) {
+        ReleaseNode(pos);
+        return;
     }
-    if (pos->next) {
-        pos->next->prev = pos->prev;
-    } else {
-        m_pTail = pos->prev;
+    // Kept, bytes and links as they were: removing the line after the last one removed (as a
+    // deleted selection removes its lines) makes one run of them.
+    if (!m_changes.empty()) {
+        Change& last = m_changes.back();
+        if (last.kind == Change::Kind::Remove && last.prev == pos->prev && last.last->next == pos) {
+            pos->prev = last.last;
+            last.last = pos;
+            ++last.count;
+            return;
+        }
     }
-    --m_nCount;
-    FreeBytes(pos);
-    pos->next = m_pFree;
-    m_pFree = pos;
+    Change change(Change::Kind::Remove);
+    change.node = change.last = pos;
+    change.prev = pos->prev;
+    change.count = 1;
+    m_changes.push_back(std::move(change));
 }
 
 void CStringList::RemoveAll() {
-    for (CStringListNode* node = m_pHead; node; node = node->next) {
-        if (node->OwnsBytes()) std::free(const_cast<char*>(node->data) - kHeader);
+    if (!m_bKeepingChanges) {
+        FreeAll();
+        return;
     }
-    m_pHead = m_pTail = nullptr;
-    m_nCount = 0;
-    ForgetHint();
-    m_nodeBlocks.clear();
-    m_nBlockSize = m_nBlockUsed = 0;
-    m_pFree = nullptr;
-    m_keptBytes.clear();
+    // The lines go whole into the change, for a rollback to bring them back.
+    auto before = std::make_unique<CStringList>();
+    RoomForChange();
+    before->TakeLinesFrom(*this);
+    Change change(Change::Kind::Replace);
+    change.before = std::move(before);
+    m_changes.push_back(std::move(change));
 }
 
 POSITION CStringList::FindIndex(int nIndex) {
@@ -263,4 +411,105 @@ POSITION CStringList::FindIndex(int nIndex) {
     m_pHint = node;
     m_nHintIndex = nIndex;
     return node;
+}
+
+void CStringList::BeginChanges() {
+    if (m_bKeepingChanges) CommitChanges();
+    m_bKeepingChanges = true;
+}
+
+void CStringList::Forget(Change& change) noexcept {
+    switch (change.kind) {
+        case Change::Kind::Set:
+            if (change.sizeAndOwned & CStringListNode::kOwned) {
+                std::free(const_cast<char*>(change.data) - kHeader);
+            }
+            break;
+        case Change::Kind::Remove: {
+            CStringListNode* node = change.node;
+            for (int k = 0; k < change.count; ++k) {
+                CStringListNode* next = node->next;
+                ReleaseNode(node);
+                node = next;
+            }
+            break;
+        }
+        case Change::Kind::Replace:
+        case Change::Kind::Insert:
+        case Change::Kind::Keep:
+            break;
+    }
+}
+
+void CStringList::CommitChanges() noexcept {
+    // A removal before a RemoveAll: its nodes lie in blocks of the lines that RemoveAll put
+    // aside, which go with them; only their bytes are freed here.
+    bool bReplacedLater = false;
+    for (auto change = m_changes.rbegin(); change != m_changes.rend(); ++change) {
+        if (change->kind == Change::Kind::Replace) {
+            bReplacedLater = true;
+        } else if (change->kind == Change::Kind::Remove && bReplacedLater) {
+            CStringListNode* node = change->node;
+            for (int k = 0; k < change->count; ++k) {
+                CStringListNode* next = node->next;
+                FreeBytes(node);
+                node = next;
+            }
+            change->count = 0;
+        } else {
+            Forget(*change);
+        }
+    }
+    m_changes.clear();
+    // A change of a million lines leaves no room that large behind.
+    if (m_changes.capacity() > 4096) std::vector<Change>().swap(m_changes);
+    m_bKeepingChanges = false;
+}
+
+void CStringList::Undo(Change& change) noexcept {
+    switch (change.kind) {
+        case Change::Kind::Set:
+            FreeBytes(change.node);
+            change.node->data = change.data;
+            change.node->sizeAndOwned = change.sizeAndOwned;
+            break;
+        case Change::Kind::Insert:
+            Unlink(change.node);
+            ReleaseNode(change.node);
+            break;
+        case Change::Kind::Remove: {
+            // The run goes back between the node it followed and the one after that.
+            CStringListNode* prev = change.prev;
+            CStringListNode* next = prev ? prev->next : m_pHead;
+            change.node->prev = prev;
+            if (prev) {
+                prev->next = change.node;
+            } else {
+                m_pHead = change.node;
+            }
+            change.last->next = next;
+            if (next) {
+                next->prev = change.last;
+            } else {
+                m_pTail = change.last;
+            }
+            m_nCount += change.count;
+            break;
+        }
+        case Change::Kind::Replace:
+            FreeAll();
+            TakeLinesFrom(*change.before);
+            break;
+        case Change::Kind::Keep:
+            m_keptBytes.pop_back();
+            break;
+    }
+}
+
+void CStringList::RollBackChanges() noexcept {
+    for (auto change = m_changes.rbegin(); change != m_changes.rend(); ++change)
+        Undo(*change);
+    m_changes.clear();
+    ForgetHint();
+    m_bKeepingChanges = false;
 }

@@ -35,7 +35,8 @@ class CStringList {
     CStringList(const CStringList&) = delete;
     CStringList& operator=(const CStringList&) = delete;
     CStringList(CStringList&& other) noexcept;
-    CStringList& operator=(CStringList&& other) noexcept;
+    // Throws only while the list keeps its changes (see BeginChanges).
+    CStringList& operator=(CStringList&& other);
     ~CStringList();
 
     int GetCount() const { return m_nCount; }
@@ -54,6 +55,7 @@ class CStringList {
         pos = pos->next;
         return s;
     }
+    // Memory running out (std::bad_alloc) in any change leaves the list as it was.
     void SetAt(POSITION pos, std::string_view text);
 
     POSITION AddTail(std::string_view text);
@@ -62,12 +64,13 @@ class CStringList {
     void RemoveAll();
 
     // Keeps bytes for the list's lifetime (until RemoveAll), for lines that AddTailSlice makes
-    // without copying; returns where they now are.
+    // without copying; returns where they now are. When memory runs out they are not kept.
     const char* KeepBytes(ByteBuffer bytes);
     // A line whose bytes are data[0..n), which must lie inside bytes this list keeps (or will,
     // before its lines are read), or a list it is joined to keeps.
     POSITION AddTailSlice(const char* data, size_t n);
     // Moves every line of other to the end of this list, in order; their handles stay valid.
+    // Neither list may be keeping its changes.
     void AppendAll(CStringList&& other);
 
     // The node at a 0-based index, or null when out of range. The walk starts from whichever
@@ -75,11 +78,58 @@ class CStringList {
     // reaching the same or a neighbouring line again costs nothing however long the list is.
     POSITION FindIndex(int nIndex);
 
+    // Changes taken back as a whole. From BeginChanges on, every change keeps what it replaced
+    // (a line's old bytes, a removed node, the lines RemoveAll emptied) until CommitChanges lets
+    // it go, or RollBackChanges puts the list back as it was at BeginChanges, which needs no
+    // memory. So an edit that runs out of memory half-way can leave the text as it was. The
+    // handles of lines removed meanwhile are valid again after a rollback; those of lines added
+    // meanwhile are not.
+    void BeginChanges();
+    void CommitChanges() noexcept;
+    void RollBackChanges() noexcept;
+    bool IsKeepingChanges() const { return m_bKeepingChanges; }
+
+    // For tests and the scenario player, as when memory runs out: after the next nPass
+    // allocations of line lists (line bytes and node blocks, in any list and thread), the nFail
+    // that follow throw std::bad_alloc; then allocations succeed again. (0, 0) stops it.
+    static void InjectAllocationFailures(int nPass, int nFail);
+
   private:
+    // One change kept since BeginChanges, with what undoes it.
+    struct Change {
+        enum class Kind {
+            Set,      // node's bytes were data, sizeAndOwned
+            Insert,   // node was linked in
+            Remove,   // the run node .. last (count nodes) was unlinked after prev
+            Replace,  // RemoveAll: the lines before are in before
+            Keep,     // KeepBytes kept one more buffer
+        };
+        explicit Change(Kind k) : kind(k) {}
+        Kind kind;
+        CStringListNode* node = nullptr;
+        CStringListNode* last = nullptr;
+        CStringListNode* prev = nullptr;
+        const char* data = nullptr;
+        size_t sizeAndOwned = 0;
+        int count = 0;
+        std::unique_ptr<CStringList> before;
+    };
+
     CStringListNode* NewNode();
     void LinkAtTail(CStringListNode* node);
+    void LinkAfter(CStringListNode* pos, CStringListNode* node);
+    void Unlink(CStringListNode* node);
     static void FreeBytes(CStringListNode* node);
+    // A node that is in no list goes to the free chain.
+    void ReleaseNode(CStringListNode* node);
     void ForgetHint() { m_pHint = nullptr; }
+    // Room for one more kept change, asked for before the change is made.
+    void RoomForChange();
+    void Undo(Change& change) noexcept;
+    void Forget(Change& change) noexcept;
+    // Every line and its storage move to or from another list; kept changes stay.
+    void TakeLinesFrom(CStringList& other) noexcept;
+    void FreeAll() noexcept;
 
     CStringListNode* m_pHead = nullptr;
     CStringListNode* m_pTail = nullptr;
@@ -94,4 +144,7 @@ class CStringList {
     size_t m_nBlockUsed = 0;
     CStringListNode* m_pFree = nullptr;
     std::vector<ByteBuffer> m_keptBytes;
+
+    bool m_bKeepingChanges = false;
+    std::vector<Change> m_changes;
 };

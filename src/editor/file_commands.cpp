@@ -87,10 +87,12 @@ void CQuorvelView::OnFileOpen() {
 }
 
 bool CQuorvelView::OpenFileFromCommandLine(const std::string& path) {
-    ByteBuffer text;
-    const ReadResult result = ReadTextFile(path, text);
-    TakeReadText(result, std::move(text), path);
-    return result != ReadFailed;
+    return AsWholeAction([&] {
+        ByteBuffer text;
+        const ReadResult result = ReadTextFile(path, text);
+        TakeReadText(result, std::move(text), path);
+        return result != ReadFailed;
+    });
 }
 
 void CQuorvelView::OnFileSave() {
@@ -142,15 +144,17 @@ bool CQuorvelView::OnClose() {
 }
 
 void CQuorvelView::RestoreRecoveredText(CStringList& lines, const std::string& path) {
-    ResetText(&lines);
-    ClearUndo();
-    WidthCacheReset();
-    m_hClipData = 0;
-    m_strFullPath = path;
-    m_strPath = FileNameOf(path);
-    // Nothing of it is saved anywhere yet.
-    m_bModified = true;
-    UpdateTitle();
-    m_bExtentChanged = true;
-    RefreshView(RepaintScope::All, SelectionRule::Keep);
+    AsWholeAction([&] {
+        ResetText(&lines);
+        ClearUndo();
+        WidthCacheReset();
+        m_hClipData = 0;
+        m_strFullPath = path;
+        m_strPath = FileNameOf(path);
+        // Nothing of it is saved anywhere yet.
+        m_bModified = true;
+        UpdateTitle();
+        m_bExtentChanged = true;
+        RefreshView(RepaintScope::All, SelectionRule::Keep);
+    });
 }

@@ -3,15 +3,20 @@
 #include "editor/quorvel_view.h"
 
 void CQuorvelView::OnToggleCyrillic() {
-    if (m_pFrame) m_pFrame->ToggleCyrillic();
-    SyncModes();
-    UpdateStatusBar();
+    // Also reached from the Find dialog's keys, outside the view's messages.
+    AsWholeAction([&] {
+        if (m_pFrame) m_pFrame->ToggleCyrillic();
+        SyncModes();
+        UpdateStatusBar();
+    });
 }
 
 void CQuorvelView::OnToggleUnicode() {
-    if (m_pFrame) m_pFrame->ToggleUnicode();
-    SyncModes();
-    UpdateStatusBar();
+    AsWholeAction([&] {
+        if (m_pFrame) m_pFrame->ToggleUnicode();
+        SyncModes();
+        UpdateStatusBar();
+    });
 }
 
 void CQuorvelView::SyncModes() {

@@ -3,7 +3,9 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,7 @@ class CQuorvelView : public CWnd,
     CQuorvelView();
     ~CQuorvelView() override;
 
+    // Each message is one action (see AsWholeAction).
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The main frame the view lives in; without one the view keeps its own mode mirrors.
@@ -189,6 +192,7 @@ class CQuorvelView : public CWnd,
     enum class UndoRecording { Record, Skip };
     // Whether an inserted block is left selected, and at which of its ends the caret then is.
     enum class InsertSelection { None, CaretAtStart, CaretAtEnd };
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
     // Line access: the node of line n (1-based), the working copy in and out.
     POSITION FindLine(int n);
@@ -223,9 +227,53 @@ class CQuorvelView : public CWnd,
     void SetCaretFromPoint(int x, int y, SelectionRule rule);
     void ShowCursorNow(int nCursorId);
 
-    // A message that ran out of memory ended half-way: the display is drawn anew, the wait
-    // cursor goes, and a close keeps the window.
+    // A message that ran out of memory: its action was taken back; a close keeps the window.
     LRESULT OnOutOfMemory(UINT message) override;
+
+    // Runs one user action (a message, a search, a file named at the start) as a whole: when
+    // memory runs out in it, the text, the journal, the caret and selection, the modified flag
+    // and the file's name are put back as they were before it, and the failure goes on to the
+    // guard that tells the user. An action started inside another is part of it.
+    template <typename Action>
+    auto AsWholeAction(Action&& action) -> decltype(action());
+    // What taking an action back restores besides the text and the journal.
+    struct ActionStart {
+        TextPos caret;
+        TextPos selStart;
+        TextPos selEnd;
+        bool bHasSel = false;
+        bool bCaretAtStart = true;
+        bool bModified = false;
+        int nRedoDepth = 0;
+        int nTopLine = 0;
+        int nScrollX = 0;
+        CString strPath;
+        std::string strFullPath;
+    };
+    ActionStart BeginAction();
+    void EndAction() noexcept;
+    // Puts everything back as it was at start, then tries to show it.
+    void TakeBackAction(ActionStart& start);
+    // The journal's changes during an action, kept to be taken back.
+    struct JournalChange {
+        enum class Kind {
+            Pushed,    // a record went on the end
+            Popped,    // record came off the end (a redo record discarded)
+            Extended,  // record's text grew from nOldSize
+            Cleared,   // the journal was emptied; cleared holds it
+        };
+        explicit JournalChange(Kind k) : kind(k) {}
+        Kind kind;
+        UndoRecord record;
+        size_t nExtended = 0;  // the extended record's index in the journal
+        size_t nOldSize = 0;
+        std::vector<UndoRecord> cleared;
+    };
+    // Room for one more kept journal change, asked for before the journal changes.
+    void RoomForJournalChange();
+    // A new record on the end of the journal, for the caller to fill.
+    UndoRecord& PushUndoRecord();
+    void ExtendUndoText(UndoRecord& record, char ch);
 
     // Block insertion and the gathered selection.
     void InsertText(const CString& text, UndoRecording recording, InsertSelection selection);
@@ -367,4 +415,29 @@ class CQuorvelView : public CWnd,
     // Wheel turns short of a whole notch, kept for the next turn the same way.
     int m_nWheelRestV = 0;
     int m_nWheelRestH = 0;
+    // An action is running, and the journal's changes since it began.
+    bool m_bInAction = false;
+    std::vector<JournalChange> m_journalChanges;
+    // A taken-back action could not load the caret line again: the next action does.
+    bool m_bReloadWorkingCopy = false;
 };
+
+template <typename Action>
+auto CQuorvelView::AsWholeAction(Action&& action) -> decltype(action()) {
+    if (m_bInAction) return action();
+    ActionStart start = BeginAction();
+    try {
+        if constexpr (std::is_void_v<decltype(action())>) {
+            action();
+            EndAction();
+        } else {
+            auto result = action();
+            EndAction();
+            return result;
+        }
+    } catch (...) {
+        // Whatever ended the action half-way, none of it stays; the failure goes on.
+        TakeBackAction(start);
+        throw;
+    }
+}

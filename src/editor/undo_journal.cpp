@@ -1,4 +1,7 @@
 // The undo journal: recording edits, coalescing typing runs, and replaying records both ways.
+#include <algorithm>
+#include <utility>
+
 #include "editor/quorvel_view.h"
 
 namespace {
@@ -25,14 +28,56 @@ void SplitAtLineBreaks(const CString& text, CStringList& lines) {
 
 }  // namespace
 
+// Within an action every change of the journal is kept with what undoes it (see
+// TakeBackAction), in room asked for before the change.
+void CQuorvelView::RoomForJournalChange() {
+    if (!m_bInAction || m_journalChanges.size() < m_journalChanges.capacity()) return;
+    m_journalChanges.reserve(std::max<size_t>(8, 2 * m_journalChanges.capacity()));
+}
+
 void CQuorvelView::ClearUndo() {
-    m_undoList.clear();
+    RoomForJournalChange();
+    if (m_bInAction) {
+        JournalChange change(JournalChange::Kind::Cleared);
+        change.cleared = std::move(m_undoList);
+        m_undoList.clear();
+        m_journalChanges.push_back(std::move(change));
+    } else {
+        m_undoList.clear();
+    }
     m_nRedoDepth = 0;
 }
 
 void CQuorvelView::DiscardRedo() {
-    for (; m_nRedoDepth > 0; --m_nRedoDepth)
+    for (; m_nRedoDepth > 0; --m_nRedoDepth) {
+        RoomForJournalChange();
+        if (m_bInAction) {
+            JournalChange change(JournalChange::Kind::Popped);
+            change.record = std::move(m_undoList.back());
+            m_journalChanges.push_back(std::move(change));
+        }
         m_undoList.pop_back();
+    }
+}
+
+UndoRecord& CQuorvelView::PushUndoRecord() {
+    DiscardRedo();
+    RoomForJournalChange();
+    UndoRecord& record = m_undoList.emplace_back();
+    if (m_bInAction) m_journalChanges.emplace_back(JournalChange::Kind::Pushed);
+    return record;
+}
+
+void CQuorvelView::ExtendUndoText(UndoRecord& record, char ch) {
+    RoomForJournalChange();
+    const size_t nOldSize = record.m_strText.size();
+    record.m_strText += ch;
+    if (m_bInAction) {
+        JournalChange change(JournalChange::Kind::Extended);
+        change.nExtended = static_cast<size_t>(&record - m_undoList.data());
+        change.nOldSize = nOldSize;
+        m_journalChanges.push_back(std::move(change));
+    }
 }
 
 void CQuorvelView::RecordTyped(int ch, bool bChained) {
@@ -43,7 +88,7 @@ void CQuorvelView::RecordTyped(int ch, bool bChained) {
         if (last.m_nCode == nCode &&
             last.m_nCol + static_cast<int>(last.m_strText.size()) == m_nCol &&
             last.m_nLine == m_nLine) {
-            last.m_strText += static_cast<char>(ch);
+            ExtendUndoText(last, static_cast<char>(ch));
             return;
         }
     }
@@ -51,8 +96,7 @@ void CQuorvelView::RecordTyped(int ch, bool bChained) {
 }
 
 void CQuorvelView::AddUndoRecord(UndoCode nCode, int ch, bool bChained) {
-    DiscardRedo();
-    UndoRecord& record = m_undoList.emplace_back();
+    UndoRecord& record = PushUndoRecord();
     record.m_nCode = nCode;
     record.m_nCol = m_nCol;
     record.m_nLine = m_nLine;
@@ -61,12 +105,11 @@ void CQuorvelView::AddUndoRecord(UndoCode nCode, int ch, bool bChained) {
 }
 
 void CQuorvelView::AppendUndoChar(int ch) {
-    if (!m_undoList.empty()) m_undoList.back().m_strText += static_cast<char>(ch);
+    if (!m_undoList.empty()) ExtendUndoText(m_undoList.back(), static_cast<char>(ch));
 }
 
 void CQuorvelView::RecordDeletedSelection() {
-    DiscardRedo();
-    UndoRecord& record = m_undoList.emplace_back();
+    UndoRecord& record = PushUndoRecord();
     record.m_nCode = UndoCode::Selection;
     // The whole selection, zero bytes included, so that undoing brings back every byte.
     record.m_strText = CopySelectionToBuffer();
@@ -80,8 +123,7 @@ void CQuorvelView::RecordDeletedSelection() {
 
 void CQuorvelView::RecordInsertedText(const CString& text, int nStartCol, int nStartLine,
                                       int nEndCol, int nEndLine, bool bChained) {
-    DiscardRedo();
-    UndoRecord& record = m_undoList.emplace_back();
+    UndoRecord& record = PushUndoRecord();
     record.m_nCode = UndoCode::Insertion;
     record.m_strText = text;
     record.m_nCol = nStartCol;

@@ -3,18 +3,21 @@
 #include "editor/quorvel_view.h"
 
 void CQuorvelView::FindText(const CString& text) {
-    m_strFind = text;
-    // Nothing found: caret, selection and display stay, with no message or sound.
-    if (!SearchText()) return;
-    const int c = m_nCol;
-    const int n = static_cast<int>(text.size());
-    m_selStart = TextPos{c - n, m_nLine};
-    m_selEnd = TextPos{c, m_nLine};
-    m_bHasSel = true;
-    m_bCaretAtStart = m_bFindBackward;
-    if (m_bFindBackward) m_nCol = c - n;
-    LoadLine(m_nLine);
-    RefreshView(RepaintScope::All, SelectionRule::Keep);
+    // The dialog's Find is an action of its own, outside the view's messages.
+    AsWholeAction([&] {
+        m_strFind = text;
+        // Nothing found: caret, selection and display stay, with no message or sound.
+        if (!SearchText()) return;
+        const int c = m_nCol;
+        const int n = static_cast<int>(text.size());
+        m_selStart = TextPos{c - n, m_nLine};
+        m_selEnd = TextPos{c, m_nLine};
+        m_bHasSel = true;
+        m_bCaretAtStart = m_bFindBackward;
+        if (m_bFindBackward) m_nCol = c - n;
+        LoadLine(m_nLine);
+        RefreshView(RepaintScope::All, SelectionRule::Keep);
+    });
 }
 
 bool CQuorvelView::SearchText() {

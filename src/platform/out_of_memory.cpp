@@ -8,7 +8,6 @@
 namespace {
 // Guards run on the user-interface thread; each thread keeps its own count all the same.
 thread_local int g_nGuards = 0;
-thread_local bool g_bNoted = false;
 }  // namespace
 
 void ReportOutOfMemory(IPlatform& platform) {
@@ -20,10 +19,6 @@ void ReportOutOfMemory(IPlatform& platform) {
     }
 }
 
-void NoteOutOfMemory() {
-    g_bNoted = true;
-}
-
 namespace out_of_memory_detail {
 
 GuardDepth::GuardDepth() : m_bOutermost(g_nGuards == 0) {
@@ -32,12 +27,6 @@ GuardDepth::GuardDepth() : m_bOutermost(g_nGuards == 0) {
 
 GuardDepth::~GuardDepth() {
     --g_nGuards;
-}
-
-bool TakeNotedOutOfMemory() {
-    const bool bNoted = g_bNoted;
-    g_bNoted = false;
-    return bNoted;
 }
 
 }  // namespace out_of_memory_detail

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <new>
-#include <type_traits>
 
 #include "platform/dialog_window.h"
 #include "platform/platform.h"
@@ -13,13 +12,9 @@ constexpr const char* kNotEnoughMemory = "Not enough memory.";
 // application's title, as AfxMessageBox does.
 void ReportOutOfMemory(IPlatform& platform);
 
-// For a part that lets its message go on when memory runs out in it (a repaint after an edit
-// that is already whole): the guard of the message tells the user at its end.
-void NoteOutOfMemory();
-
 namespace out_of_memory_detail {
 
-// The guards running on this thread, innermost last; only the outermost tells the user.
+// The guards running on this thread; only the outermost catches.
 class GuardDepth {
   public:
     GuardDepth();
@@ -32,45 +27,23 @@ class GuardDepth {
     bool m_bOutermost;
 };
 
-// Whether memory ran out since the last call (and forgets it).
-bool TakeNotedOutOfMemory();
-
 }  // namespace out_of_memory_detail
 
 // The one place where running out of memory ends: runs handler, the entry of one message or
-// command. When std::bad_alloc leaves it, the handler's work stops there (every edit either
-// happened whole or not at all) and onFailure gives the result instead. Guards nest (a message
-// sent while another is handled); the outermost tells the user once, at its end, whatever ran
-// out within it.
+// command. When std::bad_alloc leaves it, the handler's work stops there (the view takes back
+// the action it was in, so the text is as it was), the user is told, and onFailure gives the
+// result instead. Guards nest (a message sent while another is handled): an inner one lets the
+// failure go on to the outermost, so that the whole of what the user did ends together.
 template <typename Handler, typename OnFailure>
 auto RunGuardedAgainstOutOfMemory(IPlatform& platform, Handler&& handler, OnFailure&& onFailure)
     -> decltype(handler()) {
-    using Result = decltype(handler());
     const out_of_memory_detail::GuardDepth depth;
-    const auto report = [&] {
-        if (depth.IsOutermost() && out_of_memory_detail::TakeNotedOutOfMemory()) {
-            ReportOutOfMemory(platform);
-        }
-    };
-    if constexpr (std::is_void_v<Result>) {
-        try {
-            handler();
-        } catch (const std::bad_alloc&) {
-            NoteOutOfMemory();
-            onFailure();
-        }
-        report();
-    } else {
-        Result result = [&]() -> Result {
-            try {
-                return handler();
-            } catch (const std::bad_alloc&) {
-                NoteOutOfMemory();
-                return onFailure();
-            }
-        }();
-        report();
-        return result;
+    if (!depth.IsOutermost()) return handler();
+    try {
+        return handler();
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory(platform);
+        return onFailure();
     }
 }
 

@@ -100,7 +100,6 @@ const char* LineStartFrom(const char* p, const char* begin, const char* end) {
 }  // namespace
 
 void SplitTextToLines(ByteBuffer text, CStringList& lines) {
-    lines.RemoveAll();
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     std::vector<const char*> cuts{begin};
@@ -118,13 +117,15 @@ void SplitTextToLines(ByteBuffer text, CStringList& lines) {
         sliced[k] = SplitPart(cuts[k], cuts[k + 1], k + 1 == nParts, parts[k]) ? 1 : 0;
     });
 
-    lines = std::move(parts[0]);
+    // Whole before it replaces the lines: memory running out leaves them as they were.
+    CStringList whole = std::move(parts[0]);
     for (size_t k = 1; k < nParts; ++k)
-        lines.AppendAll(std::move(parts[k]));
+        whole.AppendAll(std::move(parts[k]));
     // The slices point into the buffer, which moves into the list without its bytes moving.
     if (std::find(sliced.begin(), sliced.end(), 1) != sliced.end()) {
-        lines.KeepBytes(std::move(text));
+        whole.KeepBytes(std::move(text));
     }
+    lines = std::move(whole);
 }
 
 void SplitTextToLines(std::string_view text, CStringList& lines) {

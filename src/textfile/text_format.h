@@ -14,7 +14,8 @@
 // Empties lines and fills it with the lines of text: CR, LF, or any pair of them (CR LF, LF CR,
 // CR CR, LF LF) is one line break; a Tab becomes four spaces; every other byte below 0x20 is
 // dropped. There is always at least one line; a text that ends with a break ends with an empty one.
-// The list keeps the buffer, and a line that needs no change stays a slice of it.
+// The list keeps the buffer, and a line that needs no change stays a slice of it. Memory running
+// out (std::bad_alloc, also in a thread that splits a part) leaves lines as they were.
 void SplitTextToLines(ByteBuffer text, CStringList& lines);
 void SplitTextToLines(std::string_view text, CStringList& lines);
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/codepage.h"
+#include "base/string_list.h"
 #include "base/termination.h"
 #include "json_writer.h"
 #include "platform/constants.h"
@@ -151,6 +152,10 @@ struct Command {
 class Interpreter {
   public:
     Interpreter(std::ostream& out, const PlayOptions& options) : m_out(out), m_options(options) {}
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+    // Failures a script asked for end with it.
+    ~Interpreter() { CStringList::InjectAllocationFailures(0, 0); }
 
     // Every command of the script, in the order --help lists them.
     static const std::vector<Command>& Commands();
@@ -526,6 +531,13 @@ const std::vector<Command>& Interpreter::Commands() {
         {"hscroll", "REQUEST [POS]",
          "the same of the horizontal bar (lineleft lineright pageleft pageright ...)",
          Stage::Action, [](I& i, S rest) { i.Scroll(SB_HORZ, rest); }},
+        {"nomemory", "N", "the next N allocations of the line list fail, as when memory runs out",
+         Stage::Action,
+         [](I&, S rest) {
+             const int nFailures = ParseInts(rest, 1)[0];
+             if (nFailures < 0) throw ScriptError{"nomemory needs a count of 0 or more"};
+             CStringList::InjectAllocationFailures(0, nFailures);
+         }},
     };
     return commands;
 }
