@@ -227,27 +227,34 @@ void CStringList::Unlink(CStringListNode* node) {
     --m_nCount;
 }
 
+CStringListNode* CStringList::NewNodeWithText(std::string_view text, size_t capacity) {
+    CStringListNode* node = NewNode();
+    if (text.empty()) return node;
+    char* data = nullptr;
+    try {
+        data = AllocateLine(capacity);
+    } catch (const std::bad_alloc&) {
+        ReleaseNode(node);
+        throw;
+    }
+    std::memcpy(data, text.data(), text.size());
+    node->data = data;
+    node->sizeAndOwned = text.size() | CStringListNode::kOwned;
+    return node;
+}
+
+void CStringList::KeepInsertion(CStringListNode* node) {
+    if (!m_bKeepingChanges) return;
+    Change change(Change::Kind::Insert);
+    change.node = node;
+    m_changes.push_back(std::move(change));
+}
+
 POSITION CStringList::AddTail(std::string_view text) {
     RoomForChange();
-    CStringListNode* node = NewNode();
-    if (!text.empty()) {
-        char* data = nullptr;
-        try {
-            data = AllocateLine(text.size());
-        } catch (const std::bad_alloc&) {
-            ReleaseNode(node);
-            throw;
-        }
-        std::memcpy(data, text.data(), text.size());
-        node->data = data;
-        node->sizeAndOwned = text.size() | CStringListNode::kOwned;
-    }
+    CStringListNode* node = NewNodeWithText(text, text.size());
     LinkAtTail(node);
-    if (m_bKeepingChanges) {
-        Change change(Change::Kind::Insert);
-        change.node = node;
-        m_changes.push_back(std::move(change));
-    }
+    KeepInsertion(node);
     return node;
 }
 
@@ -317,25 +324,10 @@ void CStringList::AppendAll(CStringList&& other) {
 POSITION CStringList::InsertAfter(POSITION pos, std::string_view text) {
     if (pos == m_pTail) return AddTail(text);
     RoomForChange();
-    CStringListNode* node = NewNode();
-    if (!text.empty()) {
-        char* data = nullptr;
-        try {
-            data = AllocateLine(text.size() + text.size() / 2);
-        } catch (const std::bad_alloc&) {
-            ReleaseNode(node);
-            throw;
-        }
-        std::memcpy(data, text.data(), text.size());
-        node->data = data;
-        node->sizeAndOwned = text.size() | CStringListNode::kOwned;
-    }
+    // Room to grow by half again, as a line set anew gets, so typing at its end rarely moves it.
+    CStringListNode* node = NewNodeWithText(text, text.size() + text.size() / 2);
     LinkAfter(pos, node);
-    if (m_bKeepingChanges) {
-        Change change(Change::Kind::Insert);
-        change.node = node;
-        m_changes.push_back(std::move(change));
-    }
+    KeepInsertion(node);
     return node;
 }
 

@@ -116,6 +116,10 @@ class CStringList {
     };
 
     CStringListNode* NewNode();
+    // A node holding a copy of text in room for capacity bytes; nothing is left over on failure.
+    CStringListNode* NewNodeWithText(std::string_view text, size_t capacity);
+    // An inserted node noted among the changes being kept.
+    void KeepInsertion(CStringListNode* node);
     void LinkAtTail(CStringListNode* node);
     void LinkAfter(CStringListNode* pos, CStringListNode* node);
     void Unlink(CStringListNode* node);

@@ -170,5 +170,5 @@ void CQuorvelView::TakeBackAction(ActionStart& start) {
     if (!GetHost()) return;
     SetCursor(m_nCursorId);
     UpdateTitle();
-    RefreshView(true, false);
+    RefreshView(RepaintScope::All, SelectionRule::Keep);
 }
