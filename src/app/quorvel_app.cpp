@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <new>
 
 #include "app/recovery.h"
 #include "base/file.h"
@@ -108,11 +109,15 @@ void CQuorvelApp::OnTerminationSignal() {
         AtomicFileWriter file;
         // The text is the user's alone: nobody else may read the recovery file.
         bool bKept = false;
-        if (!path.empty() && file.Open(path, 0600) == FileError::None) {
-            const std::string bytes =
-                EncodeRecovery(m_pView->Lines(), m_pView->FullPath(), std::time(nullptr));
-            bKept = file.Write(bytes.data(), bytes.size()) == FileError::None &&
-                    file.Commit() == FileError::None;
+        try {
+            if (!path.empty() && file.Open(path, 0600) == FileError::None) {
+                const std::string bytes =
+                    EncodeRecovery(m_pView->Lines(), m_pView->FullPath(), std::time(nullptr));
+                bKept = file.Write(bytes.data(), bytes.size()) == FileError::None &&
+                        file.Commit() == FileError::None;
+            }
+        } catch (const std::bad_alloc&) {
+            // A text too big for the memory left cannot be kept; the program ends all the same.
         }
         // The program ends asking nothing: where the text could not go is said on the way out.
         if (!bKept) std::fprintf(stderr, "vestrum: the unsaved text could not be kept\n");

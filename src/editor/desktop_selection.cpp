@@ -1,16 +1,24 @@
 // The desktop's selection (X11 PRIMARY): the view's selection offered to other programs, and the
 // middle click that pastes whatever is selected on the desktop.
 #include "editor/quorvel_view.h"
+#include "platform/out_of_memory.h"
 #include "textfile/text_format.h"
 
 ClipboardContents CQuorvelView::SelectionContents() {
-    ClipboardContents contents;
-    if (!m_bHasSel || m_selStart == m_selEnd) return contents;
-    // Both forms, as Copy gives them in ASCII mode: other programs read the Unicode text, and
-    // this program its exact bytes.
-    contents.cp1251 = CopySelectionToBuffer();
-    contents.unicode = Cp1251ToUtf16(*contents.cp1251);
-    return contents;
+    // Asked for by the desktop at any time, outside the view's messages: a selection too big for
+    // the memory left goes to nobody, and the user is told.
+    return RunGuardedAgainstOutOfMemory(
+        Platform(),
+        [&] {
+            ClipboardContents contents;
+            if (!m_bHasSel || m_selStart == m_selEnd) return contents;
+            // Both forms, as Copy gives them in ASCII mode: other programs read the Unicode
+            // text, and this program its exact bytes.
+            contents.cp1251 = CopySelectionToBuffer();
+            contents.unicode = Cp1251ToUtf16(*contents.cp1251);
+            return contents;
+        },
+        [] { return ClipboardContents(); });
 }
 
 void CQuorvelView::OfferSelectionIfChanged() {

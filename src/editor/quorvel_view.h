@@ -141,10 +141,10 @@ class CQuorvelView : public CWnd,
 
     // Files, in the form that the Unicode mode selects. The path is the full path. Writing
     // tells whether the file was written.
-    bool WriteTextFile(const std::string& path);
-    ReadResult ReadTextFile(const std::string& path, ByteBuffer& text);
+    [[nodiscard]] bool WriteTextFile(const std::string& path);
+    [[nodiscard]] ReadResult ReadTextFile(const std::string& path, ByteBuffer& text);
     // The same, with the text as a string; text changes only when the result is ReadOk.
-    ReadResult ReadTextFile(const std::string& path, CString& text);
+    [[nodiscard]] ReadResult ReadTextFile(const std::string& path, CString& text);
 
     // Keyboard.
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);

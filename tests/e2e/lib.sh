@@ -133,9 +133,11 @@ e2e_start_editor() {
 }
 
 # The same without giving the main window the focus: a question asked at the start holds it.
+# E2E_MEMORY_LIMIT_KB, when set, is the most address space the editor may have (ulimit -v).
 e2e_launch_editor() {
     local log="$E2E_TMP/editor-${#E2E_PIDS[@]}.log"
-    (cd "$E2E_WORK" && exec "$VESTRUM" "$@") >"$log" 2>&1 &
+    (cd "$E2E_WORK" && { [ -z "${E2E_MEMORY_LIMIT_KB:-}" ] || ulimit -v "$E2E_MEMORY_LIMIT_KB"; } &&
+        exec "$VESTRUM" "$@") >"$log" 2>&1 &
     E2E_EDITOR_PID=$!
     E2E_PIDS+=("$E2E_EDITOR_PID")
     E2E_WIN=$(e2e_find_window ' - Vestrum$' 20)

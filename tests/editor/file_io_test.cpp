@@ -111,7 +111,7 @@ TEST_F(FileIoTest, OneEmptyLineIsAnEmptyFileOrJustTheMark) {
         const std::string path = PathOf(c.bUnicode ? "empty-unicode.txt" : "empty-ascii.txt");
         view.SetModeMirrors(false, c.bUnicode);
         view.ResetText(nullptr);
-        view.WriteTextFile(path);
+        EXPECT_TRUE(view.WriteTextFile(path));
         EXPECT_EQ(FileBytes(path), c.bytes);
         SetText({"something else"});
         EXPECT_EQ(Open(path), Lines{""});
@@ -122,11 +122,11 @@ TEST_F(FileIoTest, OneEmptyLineIsAnEmptyFileOrJustTheMark) {
 TEST_F(FileIoTest, WritesTheExactBytesOfEachForm) {
     // An empty line between, a Cyrillic letter, and the code page's hole 0x98.
     SetText({"A\x98", "", "\xE1"});
-    view.WriteTextFile(PathOf("ascii.txt"));
+    EXPECT_TRUE(view.WriteTextFile(PathOf("ascii.txt")));
     EXPECT_EQ(FileBytes(PathOf("ascii.txt")), "A\x98\r\n\r\n\xE1");
 
     view.SetModeMirrors(false, true);
-    view.WriteTextFile(PathOf("unicode.txt"));
+    EXPECT_TRUE(view.WriteTextFile(PathOf("unicode.txt")));
     EXPECT_EQ(FileBytes(PathOf("unicode.txt")),
               "\xFF\xFE"
               "A\0\x98\0\r\0\n\0\r\0\n\0\x31\x04"s);
@@ -147,7 +147,7 @@ TEST_F(FileIoTest, EveryByteFrom0x20ComesBackInTheFormItWasWrittenIn) {
         const std::string path = PathOf(bUnicode ? "unicode.txt" : "ascii.txt");
         view.SetModeMirrors(false, bUnicode);
         SetText(lines);
-        view.WriteTextFile(path);
+        EXPECT_TRUE(view.WriteTextFile(path));
         // Unicode: the mark, two bytes a byte and four a break; ASCII: the bytes and CR LF.
         EXPECT_EQ(FileBytes(path).size(),
                   bUnicode ? 2 + 2 * lineBytes + 4 * breaks : lineBytes + 2 * breaks);
@@ -294,7 +294,7 @@ TEST_F(FileIoTest, WritingWhereNoFileCanBeMadeKeepsTheTextModified) {
         view.SendMessage(WM_CHAR, 'x', 0);
         ASSERT_TRUE(view.IsModified());
         const size_t cursorChanges = host.GetCursorHistory().size();
-        view.WriteTextFile(c.path);
+        EXPECT_FALSE(view.WriteTextFile(c.path));
         const auto boxes = host.TakeMessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, kCannotOpen);
@@ -322,7 +322,7 @@ TEST_F(FileIoTest, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
         {
             FileSizeLimit limit(1024);
             ASSERT_TRUE(limit.IsSet());
-            view.WriteTextFile(path);
+            EXPECT_FALSE(view.WriteTextFile(path));
         }
         EXPECT_EQ(FileBytes(path), old);
         EXPECT_TRUE(view.IsModified());
@@ -340,7 +340,7 @@ TEST_F(FileIoTest, SavingKeepsTheFileAndItsPermissions) {
         PutFile(path, "old");
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
         SetText({"new"});
-        view.WriteTextFile(path);
+        EXPECT_TRUE(view.WriteTextFile(path));
         EXPECT_EQ(FileBytes(path), "new");
         struct stat st {};
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -350,7 +350,7 @@ TEST_F(FileIoTest, SavingKeepsTheFileAndItsPermissions) {
     // Saving through a symbolic link replaces the file it names and leaves the link a link.
     ASSERT_EQ(::symlink("kept.txt", PathOf("link.txt").c_str()), 0);
     SetText({"through the link"});
-    view.WriteTextFile(PathOf("link.txt"));
+    EXPECT_TRUE(view.WriteTextFile(PathOf("link.txt")));
     EXPECT_TRUE(std::filesystem::is_symlink(PathOf("link.txt")));
     EXPECT_EQ(FileBytes(PathOf("kept.txt")), "through the link");
     EXPECT_TRUE(host.TakeMessageBoxes().empty());
@@ -363,7 +363,7 @@ TEST_F(FileIoTest, TheWaitCursorShowsWhileWritingAndWhileReading) {
     // The file as it is at each cursor change.
     std::vector<std::pair<int, std::string>> seen;
     host.onCursor = [&](int nCursorId) { seen.emplace_back(nCursorId, FileBytes(path)); };
-    view.WriteTextFile(path);
+    EXPECT_TRUE(view.WriteTextFile(path));
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].first, IDC_WAIT);
     EXPECT_NE(seen[0].second, "new");  // the wait cursor came before the new text was in place
@@ -386,7 +386,7 @@ TEST_F(FileIoTest, ASuccessfulWriteClearsTheModifiedFlagAndUndoSetsItAgain) {
     ASSERT_FALSE(view.IsModified());
     view.SendMessage(WM_CHAR, 'x', 0);
     EXPECT_TRUE(view.IsModified());
-    view.WriteTextFile(path);
+    EXPECT_TRUE(view.WriteTextFile(path));
     EXPECT_FALSE(view.IsModified());
     // The typed letter reached the file, not only the line being edited.
     EXPECT_EQ(FileBytes(path), "xabc");

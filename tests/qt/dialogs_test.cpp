@@ -12,6 +12,7 @@
 
 #include <csignal>
 
+#include "platform/string_list.h"
 #include "program_fixture.h"
 #include "suites.h"
 
@@ -25,6 +26,7 @@ struct Box {
     QString caption;
     QString text;
     QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
 // A handler that notes the box and presses one of its buttons.
@@ -36,6 +38,7 @@ ModalScript::Handler Answer(Box& seen, QMessageBox::StandardButton answer) {
         seen.caption = box->windowTitle();
         seen.text = box->text();
         seen.buttons = box->standardButtons();
+        seen.icon = box->icon();
         if (QAbstractButton* button = box->button(answer)) button->click();
     };
 }
@@ -81,6 +84,8 @@ class DialogsTest : public ProgramTest {
     void aQuestionWithCancelTakesEscapeAndItsCloseBoxAsCancel();
     void saveAsWritesTheModesForm_data();
     void saveAsWritesTheModesForm();
+    void runningOutOfMemoryShowsTheStopBoxAndKeepsTheText_data();
+    void runningOutOfMemoryShowsTheStopBoxAndKeepsTheText();
 
   private:
     QTemporaryDir m_dir;
@@ -256,6 +261,46 @@ void DialogsTest::saveAsWritesTheModesForm() {
     QVERIFY(!m_program->App().View()->IsModified());
     QVERIFY2(Frame().windowTitle().contains(QFileInfo(path).fileName()),
              qPrintable(Frame().windowTitle()));
+}
+
+void DialogsTest::runningOutOfMemoryShowsTheStopBoxAndKeepsTheText_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<KeyStrokes>("keys");
+    QTest::addColumn<QStringList>("done");
+    QTest::newRow("a keystroke") << "ab" << Typing("c") << QStringList{"abc"};
+    QTest::newRow("Enter") << "ab" << KeyStrokes{Key(Qt::Key_Return, Qt::NoModifier, "\r")}
+                           << QStringList{"ab", ""};
+    QTest::newRow("Undo") << "ab cd" << KeyStrokes{Key(Qt::Key_Z, Qt::ControlModifier)}
+                          << QStringList{"ab "};
+}
+
+// Through the real keys and the real message box: the line list's next allocation fails.
+void DialogsTest::runningOutOfMemoryShowsTheStopBoxAndKeepsTheText() {
+    QFETCH(QString, typed);
+    QFETCH(KeyStrokes, keys);
+    QFETCH(QStringList, done);
+    Type(View(), typed);
+    const int nUndo = m_program->App().View()->UndoCount();
+    Box box;
+    {
+        ModalScript script({Answer(box, QMessageBox::Ok)});
+        CStringList::InjectAllocationFailures(0, 1);
+        Press(View(), keys);
+        CStringList::InjectAllocationFailures(0, 0);
+        QCOMPARE(script.Seen(), 1);
+    }
+    QVERIFY(box.bIsBox);
+    QCOMPARE(box.caption, QString("Quorvel"));
+    QCOMPARE(box.text, QString("Not enough memory."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(Lines(*m_program), QStringList{typed});
+    QCOMPARE(m_program->App().View()->UndoCount(), nUndo);
+    // With memory again the same keys do what they do.
+    ModalScript none;
+    Press(View(), keys);
+    QCOMPARE(none.Seen(), 0);
+    QCOMPARE(Lines(*m_program), done);
 }
 
 VESTRUM_QT_SUITE(DialogsTest)

@@ -1,0 +1,63 @@
+# Case: memory running out while a file is read shows "Not enough memory." in a box captioned "Quorvel"; the text and its title stay, and the editor goes on.
+e2e_start_session
+
+# Under AddressSanitizer the program needs far more address space than any limit can leave it.
+if ldd "$VESTRUM" 2>/dev/null | grep -q libasan; then
+    e2e_log "skipped: a sanitizer build cannot run under a memory limit"
+    e2e_finish
+fi
+
+# The address space the editor takes once it shows its window, measured on a first run.
+e2e_start_editor
+vm_kb=$(awk '/^VmSize:/ { print $2 }' "/proc/$E2E_EDITOR_PID/status")
+e2e_key alt+F4
+check_exits "the measuring run ends"
+[ -n "$vm_kb" ] || e2e_die "no VmSize for the editor"
+
+# A file far bigger than what the limit leaves: its bytes find no room, whatever the machine
+# has. Sparse, so that it costs no disk.
+huge="$E2E_WORK/huge.txt"
+truncate -s 8G "$huge" || e2e_die "no sparse file"
+
+# Room enough for the window, its dialogs and their threads, not for the file.
+E2E_MEMORY_LIMIT_KB=$((vm_kb + 768 * 1024))
+e2e_start_editor
+unset E2E_MEMORY_LIMIT_KB
+check_eq "the limit holds in the editor" "$((vm_kb + 768 * 1024))" \
+    "$(awk '/^Max address space/ { print $5 / 1024 }' "/proc/$E2E_EDITOR_PID/limits")"
+e2e_type "keep me"
+e2e_key alt+f o
+question=$(e2e_wait_window '^Vestrum$' 10)
+[ -n "$question" ] && e2e_activate "$question" && e2e_key n
+dialog=$(e2e_wait_window '^Open$')
+if [ -n "$dialog" ]; then
+    e2e_activate "$dialog"
+    e2e_key ctrl+a
+    e2e_type "$huge"
+    e2e_key Return
+    box=$(e2e_wait_window '^Quorvel$' 20)
+    if [ -n "$box" ]; then
+        e2e_pass "reading the huge file shows the box captioned Quorvel"
+        # E2E_SCREENSHOT=FILE.png keeps a picture of the box, to look at.
+        [ -n "${E2E_SCREENSHOT:-}" ] && import -window root "$E2E_SCREENSHOT"
+        e2e_activate "$box"
+        e2e_key Return
+    else
+        e2e_fail "reading the huge file shows the box captioned Quorvel"
+    fi
+else
+    e2e_fail "the Open dialog appeared"
+fi
+if e2e_wait_exit "$E2E_EDITOR_PID" 1; then
+    e2e_fail "the editor goes on after running out of memory"
+else
+    e2e_pass "the editor goes on after running out of memory"
+    check_eq "the title stays" "Untitled - Vestrum" "$(e2e_wait_title 'Untitled - Vestrum')"
+    e2e_activate "$E2E_WIN"
+    e2e_key alt+a ctrl+Insert
+    check_eq "the text stays" "$(printf 'keep me' | e2e_hex)" "$(e2e_wait_clip 'keep me')"
+    e2e_key End
+    e2e_type " too"
+    e2e_key alt+a ctrl+Insert
+    check_eq "typing goes on" "$(printf 'keep me too' | e2e_hex)" "$(e2e_wait_clip 'keep me too')"
+fi
