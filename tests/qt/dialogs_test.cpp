@@ -12,7 +12,7 @@
 
 #include <csignal>
 
-#include "platform/string_list.h"
+#include "base/string_list.h"
 #include "program_fixture.h"
 #include "suites.h"
 
