@@ -38,8 +38,8 @@ class CMainFrame : public IViewFrame, public IFrameEvents {
 
     // Commands from the menu, the toolbar and the accelerators: routed to the view, then the
     // frame, then the application, and never run while their update handler disables them.
-    // These entries, the keys' and the frame's other messages end where memory runs out, and
-    // the user is told.
+    // Each entry of the frame (these, the keys, idle, activation, closing) ends where memory
+    // runs out, and the user is told (see RunGuardedAgainstOutOfMemory).
     void OnCommand(UINT nId) override;
     bool IsCommandEnabled(UINT nId) override;
     // A toolbar button pressed: a check button changes its own check state first.

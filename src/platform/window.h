@@ -21,8 +21,8 @@ class CWnd {
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     // Handled at once, on this thread, like a message sent to the window itself. As the
-    // platform's dispatch of messages does, a message that runs out of memory ends there: the
-    // window puts itself right (OnOutOfMemory) and the user is told.
+    // platform's dispatch of messages does, a message that runs out of memory ends there and the
+    // user is told (see RunGuardedAgainstOutOfMemory).
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     RECT GetClientRect() const;
@@ -50,8 +50,7 @@ class CWnd {
   protected:
     // The platform's default handling: nothing is left for it to do in this program's windows.
     LRESULT Default() { return 0; }
-    // After memory ran out in a message: what the window does to be whole again, and the
-    // message's result.
+    // The result of a message that ran out of memory.
     virtual LRESULT OnOutOfMemory(UINT /*message*/) { return 0; }
 
   private:

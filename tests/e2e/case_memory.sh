@@ -24,7 +24,7 @@ E2E_MEMORY_LIMIT_KB=$((vm_kb + 768 * 1024))
 e2e_start_editor
 unset E2E_MEMORY_LIMIT_KB
 check_eq "the limit holds in the editor" "$((vm_kb + 768 * 1024))" \
-    "$(awk '/^Max address space/ { print $5 / 1024 }' "/proc/$E2E_EDITOR_PID/limits")"
+    "$(awk '/^Max address space/ { print $4 / 1024 }' "/proc/$E2E_EDITOR_PID/limits")"
 e2e_type "keep me"
 e2e_key alt+f o
 question=$(e2e_wait_window '^Vestrum$' 10)
