@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "app/quorvel_app.h"
+#include "base/string_list.h"
 #include "platform/constants.h"
 #include "platform/headless/headless_frame.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_window.h"
 #include "platform/keyboard.h"
-#include "base/string_list.h"
 #include "resources/resource_ids.h"
 
 namespace memory_faults {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/string_list.h"
+#include "base/types.h"
 #include "editor/quorvel_view.h"
 #include "platform/constants.h"
 #include "platform/headless/headless_window.h"
-#include "base/string_list.h"
-#include "base/types.h"
 #include "support/scratch_folder.h"
 
 // The lines of a string list, in order.
