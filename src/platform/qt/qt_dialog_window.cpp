@@ -14,6 +14,7 @@
 #include "platform/constants.h"
 #include "platform/qt/qt_dc.h"
 #include "platform/qt/qt_keyboard.h"
+#include "platform/qt/qt_platform.h"
 
 namespace {
 
@@ -243,8 +244,7 @@ void QtDialogWindow::SetFocus() {
 }
 
 RECT QtDialogWindow::GetWindowRect() const {
-    const QRect r = frameGeometry();
-    return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    return RectFromQt(frameGeometry());
 }
 
 void QtDialogWindow::SetWindowPos(int x, int y, int, int) {

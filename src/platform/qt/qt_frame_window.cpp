@@ -106,8 +106,7 @@ WINDOWPLACEMENT QtFrameWindow::GetWindowPlacement() const {
     const QRect normal = isMaximized() || isMinimized()
                              ? normalGeometry().marginsAdded(m_normalBorder)
                              : frameGeometry();
-    placement.rcNormalPosition = RECT{normal.left(), normal.top(), normal.left() + normal.width(),
-                                      normal.top() + normal.height()};
+    placement.rcNormalPosition = RectFromQt(normal);
     return placement;
 }
 

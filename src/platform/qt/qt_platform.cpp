@@ -37,10 +37,6 @@ std::u16string FromQString(const QString& text) {
                           static_cast<size_t>(text.size()));
 }
 
-RECT ToRect(const QRect& area) {
-    return RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
-}
-
 // A message box whose question may have no escape answer: with Yes and No but no Cancel, Escape
 // and the close box do nothing, so neither can stand for No and throw the user's text away.
 class QuestionBox : public QMessageBox {
@@ -300,7 +296,7 @@ std::unique_ptr<IDialogWindow> QtPlatform::CreateDialogWindow(const DialogTempla
 
 RECT QtPlatform::DesktopRect() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return ToRect(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
+    return RectFromQt(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
 }
 
 RECT QtPlatform::WorkAreaNear(const RECT& rect) const {
@@ -320,7 +316,11 @@ RECT QtPlatform::WorkAreaNear(const RECT& rect) const {
         }
     }
     if (!best) return DesktopRect();
-    return ToRect(best->availableGeometry());
+    return RectFromQt(best->availableGeometry());
+}
+
+RECT RectFromQt(const QRect& area) {
+    return RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
 }
 
 QStringList QtNameFilters(const std::string& filter) {

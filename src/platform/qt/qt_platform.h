@@ -1,6 +1,7 @@
 // QtPlatform: the desktop on Qt: clipboard, settings in an INI file, file dialogs, message boxes.
 #pragma once
 
+#include <QRect>
 #include <QSettings>
 
 #include <functional>
@@ -78,3 +79,5 @@ class QtPlatform : public IPlatform, private IFileDialogs {
 
 // The filter of a file dialog in Qt's form: "Text Documents (*.txt);;All Files (*.*)".
 QStringList QtNameFilters(const std::string& filter);
+// A Qt rectangle as the platform's, right and bottom one past the last pixel.
+RECT RectFromQt(const QRect& area);
