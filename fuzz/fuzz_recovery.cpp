@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!decoded) return 0;
     // A file that reads is a whole one: writing its text again gives the same bytes.
     FuzzCheck(decoded->lines.GetCount() >= 1, "a recovered text has a line");
-    const std::string again = EncodeRecovery(decoded->lines, decoded->path, decoded->savedAt);
+    if (!decoded->form) return 0;  // the older version's file, which has no form
+    const std::string again =
+        EncodeRecovery(decoded->lines, decoded->path, *decoded->form, decoded->savedAt);
     FuzzCheck(again == bytes, "a recovery file reads back as written");
     return 0;
 }

@@ -38,7 +38,8 @@ int CMainFrame::OnCreate() {
     SetButtonLook(kFirstPlaceholder, -1, kNoImage);
     SetButtonLook(kSecondPlaceholder, -1, kNoImage);
     std::vector<CStatusBar::Pane> panes;
-    for (const UINT id : {ID_INDICATOR_POSITION, ID_INDICATOR_CYRILLIC, ID_INDICATOR_UNICODE}) {
+    for (const UINT id :
+         {ID_INDICATOR_POSITION, ID_INDICATOR_CYRILLIC, ID_INDICATOR_UNICODE, ID_INDICATOR_FORM}) {
         panes.push_back({id, LoadResourceString(id), LoadResourceString(id)});
     }
     m_wndStatusBar.SetIndicators(panes);
@@ -68,10 +69,11 @@ void CMainFrame::ToggleUnicode() {
     SetButtonLook(kUnicodeButton, -1, m_bUniFlag ? kImageUnicode : kImageAscii);
 }
 
-void CMainFrame::ShowStatus(int nCol, int nLine) {
+void CMainFrame::ShowStatus(int nCol, int nLine, const std::string& form) {
     m_wndStatusBar.SetPaneText(0, "Ln " + std::to_string(nLine) + ", Col " + std::to_string(nCol));
     m_wndStatusBar.SetPaneText(1, m_bCyrFlag ? " Cyrillic" : " Latin");
     m_wndStatusBar.SetPaneText(2, m_bUniFlag ? " Unicode" : " ASCII");
+    m_wndStatusBar.SetPaneText(3, form);
     BarsChanged();
 }
 

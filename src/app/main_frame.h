@@ -23,7 +23,7 @@ class CMainFrame : public IViewFrame, public IFrameEvents {
     void ToggleUnicode() override;
     bool IsCyrillicOn() const override { return m_bCyrFlag; }
     bool IsUnicodeOn() const override { return m_bUniFlag; }
-    void ShowStatus(int nCol, int nLine) override;
+    void ShowStatus(int nCol, int nLine, const std::string& form) override;
     void SetTitle(const std::string& title) override { m_host.SetWindowText(title); }
     void Close() override { OnClose(); }
 

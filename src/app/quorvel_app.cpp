@@ -93,7 +93,8 @@ bool CQuorvelApp::OfferRecovery() {
     bool restored = false;
     if (text && m_pView->MessageBox(RecoveryQuestion(text->savedAt), kProgramName,
                                     MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        m_pView->RestoreRecoveredText(text->lines, text->path);
+        m_pView->RestoreRecoveredText(text->lines, text->path,
+                                      text->form.value_or(m_pView->CurrentForm()));
         restored = true;
     }
     // Offered once: Yes took it back into the editor, No discards it. A damaged file is of no
@@ -112,7 +113,8 @@ void CQuorvelApp::OnTerminationSignal() {
         try {
             if (!path.empty() && file.Open(path, 0600) == FileError::None) {
                 const std::string bytes =
-                    EncodeRecovery(m_pView->Lines(), m_pView->FullPath(), std::time(nullptr));
+                    EncodeRecovery(m_pView->Lines(), m_pView->FullPath(), m_pView->CurrentForm(),
+                                   std::time(nullptr));
                 bKept = file.Write(bytes.data(), bytes.size()) == FileError::None &&
                         file.Commit() == FileError::None;
             }

@@ -7,7 +7,35 @@
 #include "base/user_data.h"
 
 namespace {
-constexpr const char* kMagic = "Vestrum recovery 1\n";
+// The first version knew no form; the second has a line for it after the path.
+constexpr const char* kMagicWithoutForm = "Vestrum recovery 1\n";
+constexpr const char* kMagic = "Vestrum recovery 2\n";
+
+// The form's line: its encoding, then for UTF-8 the mark and the line break.
+std::string FormLine(const TextForm& form) {
+    switch (form.encoding) {
+        case TextEncoding::Windows1251:
+            return "windows-1251";
+        case TextEncoding::Utf16Le:
+            return "utf-16le";
+        case TextEncoding::Utf8:
+            break;
+    }
+    return std::string("utf-8 ") + (form.bMark ? "mark " : "nomark ") +
+           (form.lineBreak == LineBreak::Lf ? "lf" : "crlf");
+}
+
+std::optional<TextForm> FormOfLine(const std::string& line) {
+    for (const bool bUnicode : {false, true}) {
+        if (line == FormLine(FormOfMode(bUnicode))) return FormOfMode(bUnicode);
+    }
+    for (const bool bMark : {false, true}) {
+        for (const LineBreak lineBreak : {LineBreak::Lf, LineBreak::CrLf}) {
+            if (line == FormLine(Utf8Form(bMark, lineBreak))) return Utf8Form(bMark, lineBreak);
+        }
+    }
+    return std::nullopt;
+}
 
 // Reads a decimal number up to a line feed at pos; none when there is none.
 std::optional<unsigned long long> ReadNumber(const std::string& bytes, size_t& pos) {
@@ -27,10 +55,12 @@ std::optional<unsigned long long> ReadNumber(const std::string& bytes, size_t& p
 }
 }  // namespace
 
-std::string EncodeRecovery(const CStringList& lines, const std::string& path, std::time_t savedAt) {
+std::string EncodeRecovery(const CStringList& lines, const std::string& path, const TextForm& form,
+                           std::time_t savedAt) {
     std::string out = kMagic;
     out += std::to_string(static_cast<long long>(savedAt)) + "\n";
     out += std::to_string(path.size()) + "\n" + path + "\n";
+    out += FormLine(form) + "\n";
     out += std::to_string(lines.GetCount()) + "\n";
     for (POSITION pos = lines.GetHeadPosition(); pos;) {
         const std::string_view line = CStringList::GetNext(pos);
@@ -43,7 +73,8 @@ std::string EncodeRecovery(const CStringList& lines, const std::string& path, st
 
 std::optional<RecoveredText> DecodeRecovery(const std::string& bytes) {
     const std::string magic = kMagic;
-    if (bytes.compare(0, magic.size(), magic) != 0) return std::nullopt;
+    const bool bWithForm = bytes.compare(0, magic.size(), magic) == 0;
+    if (!bWithForm && bytes.compare(0, magic.size(), kMagicWithoutForm) != 0) return std::nullopt;
     size_t pos = magic.size();
     RecoveredText text;
     const auto time = ReadNumber(bytes, pos);
@@ -55,6 +86,13 @@ std::optional<RecoveredText> DecodeRecovery(const std::string& bytes) {
     text.savedAt = static_cast<std::time_t>(*time);
     text.path = bytes.substr(pos, *pathSize);
     pos += *pathSize + 1;
+    if (bWithForm) {
+        const size_t end = bytes.find('\n', pos);
+        if (end == std::string::npos) return std::nullopt;
+        text.form = FormOfLine(bytes.substr(pos, end - pos));
+        if (!text.form) return std::nullopt;
+        pos = end + 1;
+    }
     const auto count = ReadNumber(bytes, pos);
     if (!count || *count == 0) return std::nullopt;
     for (unsigned long long n = 0; n < *count; ++n) {

@@ -1,4 +1,6 @@
 // File commands: New, Open, Save, Save As, Exit, the save question and the closing of the view.
+#include <iterator>
+
 #include "base/names.h"
 #include "editor/quorvel_view.h"
 #include "platform/file_dialog.h"
@@ -9,6 +11,9 @@ constexpr const char* kSection = "Main Section";
 constexpr const char* kSaveDirKey = "SaveDir";
 constexpr const char* kFilter = "Text Documents (*.txt)|*.txt|All Files (*.*)|*.*|";
 constexpr UINT kDialogFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+// The Save As dialog's choice of the form, in the order of TextEncoding.
+constexpr const char* kEncodingLabel = "Encoding:";
+constexpr const char* kEncodingNames[] = {"Windows-1251", "UTF-16LE", "UTF-8"};
 
 std::string FileNameOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -44,15 +49,17 @@ void CQuorvelView::OnFileNew() {
     m_hClipData = 0;
     m_strPath.clear();
     m_strFullPath.clear();
+    m_textForm.reset();
     UpdateTitle();
+    UpdateStatusBar();
     RefreshView(RepaintScope::All, SelectionRule::Follow);
 }
 
-void CQuorvelView::TakeReadText(ReadResult result, ByteBuffer text, const std::string& path) {
+void CQuorvelView::TakeReadText(ReadResult result, FileText text, const std::string& path) {
     if (result == ReadFailed) return;
     if (result == ReadOk) {
         CStringList lines;
-        SplitTextToLines(std::move(text), lines);
+        SplitTextToLines(std::move(text.bytes), lines, text.pairing);
         ResetText(&lines);
         m_hClipData = 0;
         m_strPath.clear();
@@ -66,7 +73,9 @@ void CQuorvelView::TakeReadText(ReadResult result, ByteBuffer text, const std::s
     if (result == ReadOk) {
         m_strPath = FileNameOf(path);
         m_strFullPath = path;
+        m_textForm = text.form;
         UpdateTitle();
+        UpdateStatusBar();
         ClearUndo();
     }
 }
@@ -79,7 +88,7 @@ void CQuorvelView::OnFileOpen() {
     m_bCtrl = false;
     if (dialog.DoModal() == IDOK) {
         const std::string path = dialog.GetPathName();
-        ByteBuffer text;
+        FileText text;
         const ReadResult result = ReadTextFile(path, text);
         TakeReadText(result, std::move(text), path);
     }
@@ -88,7 +97,7 @@ void CQuorvelView::OnFileOpen() {
 
 bool CQuorvelView::OpenFileFromCommandLine(const std::string& path) {
     return AsWholeAction([&] {
-        ByteBuffer text;
+        FileText text;
         const ReadResult result = ReadTextFile(path, text);
         TakeReadText(result, std::move(text), path);
         return result != ReadFailed;
@@ -112,10 +121,26 @@ bool CQuorvelView::SaveText() {
 bool CQuorvelView::SaveTextAs() {
     CFileDialog dialog(Platform().FileDialogs(), false, m_strPath, kDialogFlags, kFilter);
     dialog.SetInitialFolder(ReadSaveDir());
+    const TextForm form = CurrentForm();
+    dialog.SetChoice(kEncodingLabel, {std::begin(kEncodingNames), std::end(kEncodingNames)},
+                     static_cast<int>(form.encoding));
     m_bCtrl = false;
     bool bWritten = false;
     if (dialog.DoModal() == IDOK) {
         const std::string path = dialog.GetPathName();
+        // The chosen encoding becomes the text's form, the mode stays. A text that becomes UTF-8
+        // here gets LF and no mark; one already UTF-8 keeps both.
+        const int nChoice = dialog.GetChoice();
+        const auto chosen = nChoice >= 0 && nChoice < static_cast<int>(std::size(kEncodingNames))
+                                ? static_cast<TextEncoding>(nChoice)
+                                : form.encoding;
+        if (chosen != form.encoding) {
+            m_textForm = chosen == TextEncoding::Utf8 ? Utf8Form(false, LineBreak::Lf)
+                                                      : FormOfMode(chosen == TextEncoding::Utf16Le);
+        } else {
+            m_textForm = form;
+        }
+        UpdateStatusBar();
         bWritten = WriteTextFile(path);
         // The new name is taken even when the file could not be written; the text stays modified.
         m_strPath = FileNameOf(path);
@@ -143,7 +168,8 @@ bool CQuorvelView::OnClose() {
     return true;
 }
 
-void CQuorvelView::RestoreRecoveredText(CStringList& lines, const std::string& path) {
+void CQuorvelView::RestoreRecoveredText(CStringList& lines, const std::string& path,
+                                        const TextForm& form) {
     AsWholeAction([&] {
         ResetText(&lines);
         ClearUndo();
@@ -151,6 +177,8 @@ void CQuorvelView::RestoreRecoveredText(CStringList& lines, const std::string& p
         m_hClipData = 0;
         m_strFullPath = path;
         m_strPath = FileNameOf(path);
+        m_textForm = form;
+        UpdateStatusBar();
         // Nothing of it is saved anywhere yet.
         m_bModified = true;
         UpdateTitle();

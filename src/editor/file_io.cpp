@@ -1,4 +1,7 @@
-// Writing the text to a file and reading a file's text, in the form the Unicode mode selects.
+// Writing the text to a file in its form, and reading a file's text and form.
+#include <cstring>
+
+#include "base/codepage.h"
 #include "base/file.h"
 #include "base/names.h"
 #include "editor/quorvel_view.h"
@@ -9,12 +12,16 @@ namespace {
 
 constexpr const char* kCannotOpen = "File could not be opened";
 
-// The text of an open file: the ASCII form is its bytes as they are; the Unicode form is
-// converted piece by piece as it is read, so its bytes (twice the text) never fill memory.
-FileError ReadFileText(FileReader& file, bool bUnicode, ByteBuffer& text, bool* pDefaultUsed) {
-    *pDefaultUsed = false;
-    if (!bUnicode) return file.ReadAll(text);
+// Which question a text read with "?" in it must ask before it is taken.
+enum class ReadQuestion { None, NotUnicode, LacksCharacters };
+
+// The bytes of a file that starts with FF FE (its mark), already read, and its rest converted
+// piece by piece as it is read, so that its bytes (twice the text) never fill memory.
+FileError ReadUnicodeText(FileReader& file, const char* start, size_t nStart, ByteBuffer& text,
+                          bool* pDefaultUsed) {
     UnicodeFileDecoder decoder(file.SizeHint());
+    std::memcpy(decoder.Space(), start, nStart);
+    if (!decoder.Commit(nStart)) return FileError::NoMemory;
     for (;;) {
         size_t got = 0;
         const FileError error = file.ReadSome(decoder.Space(), decoder.Room(), &got);
@@ -23,6 +30,74 @@ FileError ReadFileText(FileReader& file, bool bUnicode, ByteBuffer& text, bool* 
         if (!decoder.Commit(got)) return FileError::NoMemory;
     }
     return decoder.Finish(text, pDefaultUsed) ? FileError::None : FileError::NoMemory;
+}
+
+// The text of an open file and its form. UTF-16 with its mark and UTF-8 are read as such in
+// either mode; every other file in the form the mode selects.
+FileError ReadFileText(FileReader& file, bool bUnicode, FileText& text, ReadQuestion* pQuestion) {
+    *pQuestion = ReadQuestion::None;
+    char start[2];
+    size_t nStart = 0;
+    while (nStart < sizeof start) {
+        size_t got = 0;
+        const FileError error = file.ReadSome(start + nStart, sizeof start - nStart, &got);
+        if (error != FileError::None) return error;
+        if (got == 0) break;
+        nStart += got;
+    }
+    bool bDefaultUsed = false;
+    if (nStart == 2 && start[0] == '\xFF' && start[1] == '\xFE') {
+        text.form = FormOfMode(true);
+        const FileError error = ReadUnicodeText(file, start, nStart, text.bytes, &bDefaultUsed);
+        if (bDefaultUsed) *pQuestion = ReadQuestion::NotUnicode;
+        return error;
+    }
+    // Whether the file is UTF-8 is known only once all of it is seen.
+    ByteBuffer bytes;
+    const FileError error = file.ReadAll(bytes);
+    if (error != FileError::None) return error;
+    Utf8FileText utf8;
+    switch (ReadUtf8File(std::string_view(bytes.data(), bytes.size()), utf8)) {
+        case Utf8Reading::NoMemory:
+            return FileError::NoMemory;
+        case Utf8Reading::Read:
+            text.bytes = std::move(utf8.text);
+            text.form = Utf8Form(utf8.bMark, utf8.lineBreak);
+            text.pairing = BreakPairing::CrLfOnly;
+            if (utf8.bDefaultUsed) *pQuestion = ReadQuestion::LacksCharacters;
+            return FileError::None;
+        case Utf8Reading::NotUtf8:
+            break;
+    }
+    text.form = FormOfMode(bUnicode);
+    if (!bUnicode) {
+        text.bytes = std::move(bytes);
+        return FileError::None;
+    }
+    // UTF-16 without its mark: converted where it lies, each byte written after the units it
+    // comes from were read. A file shorter than a unit is taken as it is.
+    if (bytes.size() >= 2) {
+        const Utf16Conversion done =
+            Utf16LeToCp1251(bytes.data(), bytes.size() / 2, false, bytes.data(), &bDefaultUsed);
+        bytes.SetSize(done.nBytesWritten);
+        bytes.ShrinkToFit();
+    }
+    text.bytes = std::move(bytes);
+    if (bDefaultUsed) *pQuestion = ReadQuestion::NotUnicode;
+    return FileError::None;
+}
+
+const char* QuestionText(ReadQuestion question) {
+    switch (question) {
+        case ReadQuestion::NotUnicode:
+            return "This file is probably not Unicode file type.\nContinue ?";
+        case ReadQuestion::LacksCharacters:
+            return "This file holds characters that Windows-1251 lacks; they will be read as "
+                   "\"?\".\nContinue ?";
+        case ReadQuestion::None:
+            break;
+    }
+    return "";
 }
 
 }  // namespace
@@ -38,7 +113,7 @@ bool CQuorvelView::WriteTextFile(const std::string& path) {
     // complete, so a failure leaves it whole.
     FileError error = FileError::None;
     const bool bEncoded =
-        EncodeTextFile(m_lines, m_bUnicode, [&file, &error](const char* bytes, size_t n) {
+        EncodeTextFile(m_lines, CurrentForm(), [&file, &error](const char* bytes, size_t n) {
             error = file.Write(bytes, n);
             return error == FileError::None;
         });
@@ -57,7 +132,7 @@ bool CQuorvelView::WriteTextFile(const std::string& path) {
     return true;
 }
 
-ReadResult CQuorvelView::ReadTextFile(const std::string& path, ByteBuffer& text) {
+ReadResult CQuorvelView::ReadTextFile(const std::string& path, FileText& text) {
     FileReader file;
     if (file.Open(path) != FileError::None) {
         AfxMessageBox(kCannotOpen, MB_OK);
@@ -65,9 +140,9 @@ ReadResult CQuorvelView::ReadTextFile(const std::string& path, ByteBuffer& text)
     }
     // The wait cursor stays until the caller has put the text in place.
     ShowCursorNow(IDC_WAIT);
-    ByteBuffer bytes;
-    bool bDefaultUsed = false;
-    const FileError error = ReadFileText(file, m_bUnicode, bytes, &bDefaultUsed);
+    FileText read;
+    ReadQuestion question = ReadQuestion::None;
+    const FileError error = ReadFileText(file, m_bUnicode, read, &question);
     if (error != FileError::None) {
         ShowCursorNow(IDC_IBEAM);
         if (error == FileError::NoMemory) {
@@ -77,17 +152,17 @@ ReadResult CQuorvelView::ReadTextFile(const std::string& path, ByteBuffer& text)
         }
         return ReadFailed;
     }
-    if (bDefaultUsed && MessageBox("This file is probably not Unicode file type.\nContinue ?",
-                                   kProgramName, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (question != ReadQuestion::None &&
+        MessageBox(QuestionText(question), kProgramName, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return ReadDeclined;
     }
-    text = std::move(bytes);
+    text = std::move(read);
     return ReadOk;
 }
 
 ReadResult CQuorvelView::ReadTextFile(const std::string& path, CString& text) {
-    ByteBuffer bytes;
-    const ReadResult result = ReadTextFile(path, bytes);
-    if (result == ReadOk) text.assign(bytes.data(), bytes.size());
+    FileText read;
+    const ReadResult result = ReadTextFile(path, read);
+    if (result == ReadOk) text.assign(read.bytes.data(), read.bytes.size());
     return result;
 }

@@ -15,6 +15,8 @@ void CQuorvelView::OnToggleUnicode() {
     AsWholeAction([&] {
         if (m_pFrame) m_pFrame->ToggleUnicode();
         SyncModes();
+        // The text is saved in the new mode's form from now on.
+        m_textForm.reset();
         UpdateStatusBar();
     });
 }
@@ -26,7 +28,7 @@ void CQuorvelView::SyncModes() {
 }
 
 void CQuorvelView::UpdateStatusBar() {
-    if (m_pFrame) m_pFrame->ShowStatus(m_nCol, m_nLine);
+    if (m_pFrame) m_pFrame->ShowStatus(m_nCol, m_nLine, FormName(CurrentForm()));
 }
 
 void CQuorvelView::UpdateTitle() {

@@ -22,6 +22,7 @@
 #include "platform/font.h"
 #include "platform/menu.h"
 #include "platform/window.h"
+#include "textfile/text_form.h"
 
 class CFindDlg;
 class CHelpDlg;
@@ -32,6 +33,13 @@ constexpr UINT kCharEnter = 1002;
 
 // Rows of the screen-row cache.
 constexpr int kScreenRows = 50;
+
+// A file's text as it was read: not yet split into lines, with the form it came in.
+struct FileText {
+    ByteBuffer bytes;
+    TextForm form;
+    BreakPairing pairing = BreakPairing::AnyPair;
+};
 
 // The outcome of reading a file.
 enum ReadResult {
@@ -116,8 +124,10 @@ class CQuorvelView : public CWnd,
     bool OpenFileFromCommandLine(const std::string& path);
     const std::string& FileTitle() const { return m_strPath; }
     const std::string& FullPath() const { return m_strFullPath; }
+    // The form Save writes: the file's own, or the mode's for a new text.
+    TextForm CurrentForm() const { return m_textForm.value_or(FormOfMode(m_bUnicode)); }
     // Puts back a text saved when a signal ended the program: modified, with its file's name.
-    void RestoreRecoveredText(CStringList& lines, const std::string& path);
+    void RestoreRecoveredText(CStringList& lines, const std::string& path, const TextForm& form);
     // Closes the dialogs as the view does before it closes.
     void CloseDialogs();
 
@@ -139,10 +149,11 @@ class CQuorvelView : public CWnd,
     // Looks whether the clipboard holds text; done when the view gains the focus and after Copy.
     void UpdateCanPaste();
 
-    // Files, in the form that the Unicode mode selects. The path is the full path. Writing
-    // tells whether the file was written.
+    // Files. Writing uses the text's form and tells whether the file was written. Reading
+    // takes UTF-8 and UTF-16 with its mark in either mode, everything else in the form the
+    // Unicode mode selects. The path is the full path.
     [[nodiscard]] bool WriteTextFile(const std::string& path);
-    [[nodiscard]] ReadResult ReadTextFile(const std::string& path, ByteBuffer& text);
+    [[nodiscard]] ReadResult ReadTextFile(const std::string& path, FileText& text);
     // The same, with the text as a string; text changes only when the result is ReadOk.
     [[nodiscard]] ReadResult ReadTextFile(const std::string& path, CString& text);
 
@@ -351,7 +362,7 @@ class CQuorvelView : public CWnd,
     std::string ReadSaveDir() const;
     void WriteSaveDir(const std::string& dir);
     // What Open does with the result of reading a file: the text replaces the editor's on ReadOk.
-    void TakeReadText(ReadResult result, ByteBuffer text, const std::string& path);
+    void TakeReadText(ReadResult result, FileText text, const std::string& path);
     static void EnableMenuCommand(std::vector<MenuItem>& menu, UINT nId, bool bEnable);
 
     // The state record: every piece of editing state the view owns.
@@ -380,6 +391,9 @@ class CQuorvelView : public CWnd,
     bool m_bModified = false;
     CString m_strPath;
     std::string m_strFullPath;  // where Save writes: the file's own full path, "" when untitled
+    // The form Save writes; none while it follows the Unicode mode (a new text, or after the
+    // mode was toggled).
+    std::optional<TextForm> m_textForm;
     bool m_bCanPaste = false;
     bool m_bSkipNextChar = false;
     int m_hClipData = 0;  // the last clipboard text this view handed over, 0 for none

@@ -15,8 +15,8 @@ class IViewFrame {
     virtual void ToggleUnicode() = 0;
     virtual bool IsCyrillicOn() const = 0;
     virtual bool IsUnicodeOn() const = 0;
-    // The caret position and the modes in the status bar.
-    virtual void ShowStatus(int nCol, int nLine) = 0;
+    // The caret position, the modes and the name of the text's form in the status bar.
+    virtual void ShowStatus(int nCol, int nLine, const std::string& form) = 0;
     // The caption of the main window.
     virtual void SetTitle(const std::string& title) = 0;
     // The frame's close, as its close box does it.

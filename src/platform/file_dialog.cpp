@@ -6,6 +6,7 @@
 int CFileDialog::DoModal() {
     const FileDialogResult result = m_dialogs.Run(m_request);
     m_folder = result.folder;
+    m_nChoice = result.nChoice.value_or(m_request.nChoice);
     if (!result.path || result.path->empty()) return IDCANCEL;
     m_path = *result.path;
     if (m_folder.empty()) {

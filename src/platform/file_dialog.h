@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/types.h"
 
@@ -15,6 +17,11 @@ struct FileDialogRequest {
     std::string initialName;
     std::string filter;  // "Description|pattern|…|"
     UINT nFlags = 0;
+    // A choice below the file types (Save As: the encoding): its label, its items, and the one
+    // preselected. No items: no choice.
+    std::string choiceLabel;
+    std::vector<std::string> choices;
+    int nChoice = 0;
 };
 
 // What a file dialog ended with: the full path chosen (none when cancelled), and the folder the
@@ -22,6 +29,9 @@ struct FileDialogRequest {
 struct FileDialogResult {
     std::optional<std::string> path;
     std::string folder;
+    // The item of the request's choice in force when the dialog closed; none for the
+    // preselected one.
+    std::optional<int> nChoice;
 };
 
 class IFileDialogs {
@@ -47,6 +57,11 @@ class CFileDialog {
         m_request.filter = filter;
     }
     void SetInitialFolder(const std::string& folder) { m_request.initialFolder = folder; }
+    void SetChoice(const std::string& label, std::vector<std::string> items, int nSelected) {
+        m_request.choiceLabel = label;
+        m_request.choices = std::move(items);
+        m_request.nChoice = nSelected;
+    }
 
     // IDOK or IDCANCEL.
     int DoModal();
@@ -55,10 +70,13 @@ class CFileDialog {
     std::string GetFileName() const;
     // The folder the dialog ended in: the chosen file's folder after OK.
     std::string GetFolderPath() const { return m_folder; }
+    // The item of the choice in force after OK: the preselected one unless the user chose another.
+    int GetChoice() const { return m_nChoice; }
 
   private:
     IFileDialogs& m_dialogs;
     FileDialogRequest m_request;
     std::string m_path;
     std::string m_folder;
+    int m_nChoice = 0;
 };

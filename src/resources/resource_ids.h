@@ -24,6 +24,7 @@ constexpr UINT ID_SHOW_HELP = 32786;
 constexpr UINT ID_INDICATOR_POSITION = 61204;
 constexpr UINT ID_INDICATOR_CYRILLIC = 61205;
 constexpr UINT ID_INDICATOR_UNICODE = 61206;
+constexpr UINT ID_INDICATOR_FORM = 61210;  // the text's form
 
 // Strings.
 constexpr UINT AFX_IDS_APP_TITLE = 57344;

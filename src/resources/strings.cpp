@@ -57,6 +57,7 @@ const std::map<UINT, std::string>& Table() {
         {ID_INDICATOR_POSITION, "--- Status Indicator 1 ---"},
         {ID_INDICATOR_CYRILLIC, "- Cyrillic -"},
         {ID_INDICATOR_UNICODE, "- Unicode -"},
+        {ID_INDICATOR_FORM, "- Windows-1251 -"},
     };
     return table;
 }

@@ -165,13 +165,16 @@ TEST_F(FileIoTest, DecodesEachFormFromItsBytes) {
         Lines lines;
     };
     const Case cases[] = {
-        {"the mark read as ASCII is я ю", false, "\xFF\xFE", {"\xFF\xFE"}},
-        {"UTF-16 read as ASCII loses only its zeros",
+        {"the mark alone read in ASCII mode is an empty UTF-16 text", false, "\xFF\xFE", {""}},
+        {"UTF-16 with its mark is UTF-16 in ASCII mode too",
          false,
          "\xFF\xFE"
          "A\0B\0"s,
-         {"\xFF\xFE"
-          "AB"}},
+         {"AB"}},
+        {"UTF-16 without its mark read in ASCII mode loses only its zeros",
+         false,
+         "A\0B\0"s,
+         {"AB"}},
         {"a zero byte in an ASCII file keeps the rest", false, "ab\0cd\r\nef"s, {"abcd", "ef"}},
         {"a Windows-1251 file read as ASCII",
          false,

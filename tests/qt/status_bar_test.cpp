@@ -1,4 +1,5 @@
-// The status bar: three fixed panes from the left with the caret position and the two modes.
+// The status bar: four fixed panes from the left with the caret position, the two modes and the
+// text's form.
 #include <QStatusBar>
 #include <QtTest>
 
@@ -22,24 +23,24 @@ class StatusBarTest : public ProgramTest {
 };
 
 void StatusBarTest::panesFollowTheCaretAndTheModes() {
-    QCOMPARE(m_program->Frame().StatusPanes().size(), size_t{3});
-    QCOMPARE(Texts(), (QStringList{"Ln 1, Col 0", " Latin", " ASCII"}));
+    QCOMPARE(m_program->Frame().StatusPanes().size(), size_t{4});
+    QCOMPARE(Texts(), (QStringList{"Ln 1, Col 0", " Latin", " ASCII", "Windows-1251"}));
 
     Type(View(), "ab");
-    QCOMPARE(Texts(), (QStringList{"Ln 1, Col 2", " Latin", " ASCII"}));
+    QCOMPARE(Texts(), (QStringList{"Ln 1, Col 2", " Latin", " ASCII", "Windows-1251"}));
     QTest::keyClick(View(), Qt::Key_Return);
     QCOMPARE(Texts().front(), QString("Ln 2, Col 0"));
     QTest::keyClick(View(), Qt::Key_C, Qt::AltModifier);
-    QCOMPARE(Texts(), (QStringList{"Ln 2, Col 0", " Cyrillic", " ASCII"}));
+    QCOMPARE(Texts(), (QStringList{"Ln 2, Col 0", " Cyrillic", " ASCII", "Windows-1251"}));
     QTest::keyClick(View(), Qt::Key_U, Qt::AltModifier);
-    QCOMPARE(Texts(), (QStringList{"Ln 2, Col 0", " Cyrillic", " Unicode"}));
+    QCOMPARE(Texts(), (QStringList{"Ln 2, Col 0", " Cyrillic", " Unicode", "UTF-16LE"}));
     // Caret moves without an edit update it too.
     QTest::keyClick(View(), Qt::Key_Up);
     QTest::keyClick(View(), Qt::Key_End);
     QCOMPARE(Texts().front(), QString("Ln 1, Col 2"));
     QTest::keyClick(View(), Qt::Key_C, Qt::AltModifier);
     QTest::keyClick(View(), Qt::Key_U, Qt::AltModifier);
-    QCOMPARE(Texts(), (QStringList{"Ln 1, Col 2", " Latin", " ASCII"}));
+    QCOMPARE(Texts(), (QStringList{"Ln 1, Col 2", " Latin", " ASCII", "Windows-1251"}));
 }
 
 void StatusBarTest::panesKeepTheirPlacesWhenTheWindowWidens() {
@@ -55,6 +56,7 @@ void StatusBarTest::panesKeepTheirPlacesWhenTheWindowWidens() {
     QVERIFY(before[0].left() < 10);
     QVERIFY(before[0].right() < before[1].left());
     QVERIFY(before[1].right() < before[2].left());
+    QVERIFY(before[2].right() < before[3].left());
     QVERIFY(before[0].width() > before[1].width());
     for (const QLabel* pane : panes)
         QCOMPARE(pane->minimumWidth(), pane->maximumWidth());

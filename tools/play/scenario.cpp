@@ -2,6 +2,7 @@
 #include "scenario.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -272,8 +273,60 @@ class Interpreter {
             Session().Desktop().QueueDialogResult(std::nullopt,
                                                   rest.size() > 7 ? rest.substr(7) : "");
         } else {
+            // A last word naming an encoding picks it in the dialog's choice.
+            static const std::pair<const char*, int> kEncodings[] = {
+                {"ascii", 0}, {"unicode", 1}, {"utf8", 2}};
+            const size_t space = rest.rfind(' ');
+            if (space != std::string::npos) {
+                const std::string word = rest.substr(space + 1);
+                for (const auto& [name, nChoice] : kEncodings) {
+                    if (word == name) {
+                        Session().Desktop().QueueDialogResult(rest.substr(0, space), "", nChoice);
+                        return;
+                    }
+                }
+            }
             Session().Desktop().QueueDialogResult(rest);
         }
+    }
+
+    // "PATH HEX...": the file at PATH holds exactly the bytes written in hex (spaces between
+    // them are free).
+    static void WriteFile(const std::string& rest) {
+        const size_t space = rest.find(' ');
+        if (rest.empty() || space == 0) throw ScriptError{"writefile needs PATH [HEX]"};
+        const std::string path = rest.substr(0, space);
+        std::string bytes;
+        std::string digits;
+        for (const char c : space == std::string::npos ? std::string() : rest.substr(space)) {
+            if (c == ' ') continue;
+            if (!std::isxdigit(static_cast<unsigned char>(c))) {
+                throw ScriptError{"writefile: not a hex digit '" + std::string(1, c) + "'"};
+            }
+            digits += c;
+            if (digits.size() == 2) {
+                bytes += static_cast<char>(std::stoi(digits, nullptr, 16));
+                digits.clear();
+            }
+        }
+        if (!digits.empty()) throw ScriptError{"writefile: an odd number of hex digits"};
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) throw ScriptError{"writefile: cannot write " + path};
+    }
+
+    // The bytes of the file at path in hex, one space between bytes; "missing" when there is none.
+    static std::string FileBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return "missing";
+        static const char kDigits[] = "0123456789abcdef";
+        std::string out;
+        for (char c = 0; in.get(c);) {
+            if (!out.empty()) out += ' ';
+            out += kDigits[static_cast<unsigned char>(c) >> 4];
+            out += kDigits[static_cast<unsigned char>(c) & 0xF];
+        }
+        return out;
     }
 
     void Mode(const std::string& mode) {
@@ -417,10 +470,14 @@ const std::vector<Command>& Interpreter::Commands() {
          "queues the answer to the next question (escape and close: its Escape key and close "
          "box); a question with none queued is an error, a box with only OK answers itself",
          Stage::Queue, [](I& i, S rest) { i.QueueAnswer(rest); }},
-        {"dialog", "PATH|cancel [FOLDER]",
-         "queues the result of the next file dialog: the full path chosen, or Cancel after "
-         "browsing to FOLDER",
+        {"dialog", "PATH [ascii|unicode|utf8]|cancel [FOLDER]",
+         "queues the result of the next file dialog: the full path chosen (with the encoding "
+         "picked in Save As; none keeps the preselected one), or Cancel after browsing to FOLDER",
          Stage::Queue, [](I& i, S rest) { i.QueueDialogResult(rest); }},
+        {"writefile", "PATH HEX", "writes the bytes given in hex to the file PATH", Stage::Queue,
+         [](I&, S rest) { Interpreter::WriteFile(rest); }},
+        {"filebytes", "PATH", "prints the bytes of the file PATH in hex, or missing", Stage::Report,
+         [](I& i, S rest) { i.m_out << Interpreter::FileBytes(rest) << '\n'; }},
         {"dump", "", "prints the state as one line of JSON (its fields below)", Stage::Report,
          [](I& i, S) { i.m_out << i.Session().DumpJson() << '\n'; }},
         {"settings", "",

@@ -56,7 +56,7 @@ FileDialogResult HeadlessPlatform::Run(const FileDialogRequest& request) {
     m_requests.push_back(request);
     if (m_dialogs.empty()) {
         m_bDialogUnanswered = true;
-        return FileDialogResult{std::nullopt, request.initialFolder};
+        return FileDialogResult{std::nullopt, request.initialFolder, std::nullopt};
     }
     FileDialogResult result = std::move(m_dialogs.front());
     m_dialogs.pop_front();

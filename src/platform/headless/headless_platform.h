@@ -102,8 +102,10 @@ class HeadlessPlatform : public IPlatform, private IFileDialogs {
 
     // Results for the file dialogs to come: a full path, or none for Cancel (with the folder the
     // user browsed to before cancelling, "" for the folder the dialog started in).
-    void QueueDialogResult(std::optional<std::string> path, std::string cancelFolder = "") {
-        m_dialogs.push_back({std::move(path), std::move(cancelFolder)});
+    // nChoice: the item of the dialog's choice picked before OK, none to keep the preselected one.
+    void QueueDialogResult(std::optional<std::string> path, std::string cancelFolder = "",
+                           std::optional<int> nChoice = std::nullopt) {
+        m_dialogs.push_back({std::move(path), std::move(cancelFolder), nChoice});
     }
     size_t QueuedDialogResults() const { return m_dialogs.size(); }
     // Whether a file dialog came that had no queued result (it was cancelled).

@@ -9,6 +9,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "platform/constants.h"
 #include "platform/frame_host.h"
 #include "platform/qt/qt_platform.h"
@@ -221,23 +223,56 @@ void QtFrameWindow::BarsChanged(const CToolBar& toolBar, const CStatusBar& statu
 
     const auto& panes = statusBar.Panes();
     if (m_panes.empty() && !panes.empty()) {
-        // Three panes of fixed widths from the left: each as wide as its indicator string.
+        // Panes of fixed widths from the left, each as wide as its indicator string, in a row
+        // that a narrow window cuts off at its right instead of pressing them together.
+        auto* row = new StatusPaneRow(this->statusBar());  // owned by the status bar
         for (const auto& pane : panes) {
-            auto* label = new QLabel(this->statusBar());  // owned by the status bar
+            auto* label = new QLabel(row);  // owned by the row
             label->setFrameShape(QFrame::Panel);
             label->setFrameShadow(QFrame::Sunken);
             const int width =
                 label->fontMetrics().horizontalAdvance(QString::fromStdString(pane.indicator)) +
                 2 * label->frameWidth() + 8;
             label->setFixedWidth(width);
-            this->statusBar()->addWidget(label, 0);
+            row->Add(label);
             m_panes.push_back(label);
         }
-        this->statusBar()->addWidget(new QWidget(this->statusBar()), 1);
+        this->statusBar()->addWidget(row, 1);
         this->statusBar()->setSizeGripEnabled(true);
     }
     for (size_t i = 0; i < panes.size() && i < m_panes.size(); ++i) {
         m_panes[i]->setText(QString::fromStdString(panes[i].text));
+    }
+}
+
+StatusPaneRow::StatusPaneRow(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void StatusPaneRow::Add(QLabel* pane) {
+    m_panes.push_back(pane);
+    updateGeometry();
+}
+
+QSize StatusPaneRow::sizeHint() const {
+    int width = 0;
+    int height = 0;
+    for (const QLabel* pane : m_panes) {
+        width += pane->width() + kGap;
+        height = std::max(height, pane->sizeHint().height());
+    }
+    return QSize(width, height);
+}
+
+QSize StatusPaneRow::minimumSizeHint() const {
+    return QSize(0, sizeHint().height());
+}
+
+void StatusPaneRow::resizeEvent(QResizeEvent*) {
+    int x = 0;
+    for (QLabel* pane : m_panes) {
+        pane->setGeometry(x, 0, pane->width(), height());
+        x += pane->width() + kGap;
     }
 }
 

@@ -17,6 +17,23 @@
 class CQuorvelApp;
 class QtPlatform;
 
+// The status bar's panes side by side at their fixed widths; what a narrow window has no room
+// for is cut off at the right.
+class StatusPaneRow : public QWidget {
+  public:
+    explicit StatusPaneRow(QWidget* parent);
+    void Add(QLabel* pane);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    static constexpr int kGap = 6;
+    std::vector<QLabel*> m_panes;
+};
+
 class QtFrameWindow : public QMainWindow, public IFrameHost {
   public:
     // The toolbar's pictures are the strip's 20 x 20 images, by index.
