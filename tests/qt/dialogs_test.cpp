@@ -1,7 +1,9 @@
 // Message boxes and file dialogs: the save question on closing, Save As writing the mode's form.
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -62,6 +64,36 @@ ModalScript::Handler Choose(const QString& path, bool* pSaveDialog = nullptr) {
     };
 }
 
+// What a Save As dialog's encoding choice offered.
+struct EncodingChoice {
+    QString label;
+    QStringList items;
+    QString preselected;
+    bool bBelowTheFileTypes = false;
+};
+
+// A handler that notes the encoding choice, picks the item named, and chooses a file.
+ModalScript::Handler ChooseWithEncoding(const QString& path, const QString& encoding,
+                                        EncodingChoice& seen) {
+    return [path, encoding, &seen](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* choice = dialog ? dialog->findChild<QComboBox*>("fileDialogChoice") : nullptr;
+        auto* types = dialog ? dialog->findChild<QComboBox*>("fileTypeCombo") : nullptr;
+        if (choice) {
+            for (int i = 0; i < choice->count(); ++i)
+                seen.items << choice->itemText(i);
+            seen.preselected = choice->currentText();
+            for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (label->buddy() == choice) seen.label = label->text();
+            }
+            seen.bBelowTheFileTypes =
+                types && choice->mapTo(dialog, QPoint()).y() > types->mapTo(dialog, QPoint()).y();
+            choice->setCurrentText(encoding);
+        }
+        Choose(path)(modal);
+    };
+}
+
 QByteArray Contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
@@ -84,6 +116,8 @@ class DialogsTest : public ProgramTest {
     void aQuestionWithCancelTakesEscapeAndItsCloseBoxAsCancel();
     void saveAsWritesTheModesForm_data();
     void saveAsWritesTheModesForm();
+    void saveAsOffersTheEncodingAndWritesTheChosenOne_data();
+    void saveAsOffersTheEncodingAndWritesTheChosenOne();
     void runningOutOfMemoryShowsTheStopBoxAndKeepsTheText_data();
     void runningOutOfMemoryShowsTheStopBoxAndKeepsTheText();
 
@@ -261,6 +295,50 @@ void DialogsTest::saveAsWritesTheModesForm() {
     QVERIFY(!m_program->App().View()->IsModified());
     QVERIFY2(Frame().windowTitle().contains(QFileInfo(path).fileName()),
              qPrintable(Frame().windowTitle()));
+}
+
+void DialogsTest::saveAsOffersTheEncodingAndWritesTheChosenOne_data() {
+    QTest::addColumn<bool>("unicode");
+    QTest::addColumn<QString>("preselected");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ascii mode, UTF-8") << false << "Windows-1251"
+                                       << "UTF-8" << QByteArray("\xD0\x96q\nb");
+    QTest::newRow("unicode mode, UTF-8") << true << "UTF-16LE"
+                                         << "UTF-8" << QByteArray("\xD0\x96q\nb");
+    QTest::newRow("ascii mode, UTF-16LE")
+        << false << "Windows-1251"
+        << "UTF-16LE" << QByteArray("\xFF\xFE\x16\x04q\0\r\0\n\0b\0", 12);
+    QTest::newRow("unicode mode, Windows-1251") << true << "UTF-16LE"
+                                                << "Windows-1251" << QByteArray("\xC6q\r\nb");
+}
+
+// The choice below the file types, preselected to the text's form; the chosen one is written
+// and becomes the text's form, the mode stays.
+void DialogsTest::saveAsOffersTheEncodingAndWritesTheChosenOne() {
+    QFETCH(bool, unicode);
+    QFETCH(QString, preselected);
+    QFETCH(QString, chosen);
+    QFETCH(QByteArray, bytes);
+    if (unicode) QTest::keyClick(View(), Qt::Key_U, Qt::AltModifier);
+    Type(View(), "Жq");
+    QTest::keyClick(View(), Qt::Key_Return);
+    Type(View(), "b");
+    const QString path = m_dir.filePath("encoding.txt");
+    QFile::remove(path);
+    EncodingChoice seen;
+    {
+        ModalScript script({ChooseWithEncoding(path, chosen, seen)});
+        MenuItem(0, "Save &As...")->trigger();
+        QCOMPARE(script.Seen(), 1);
+    }
+    QCOMPARE(seen.label, QString("Encoding:"));
+    QCOMPARE(seen.items, (QStringList{"Windows-1251", "UTF-16LE", "UTF-8"}));
+    QCOMPARE(seen.preselected, preselected);
+    QVERIFY(seen.bBelowTheFileTypes);
+    QCOMPARE(Contents(path), bytes);
+    QCOMPARE(m_program->App().View()->IsUnicode(), unicode);
+    QCOMPARE(m_program->Frame().StatusPanes().back()->text(), chosen);
 }
 
 void DialogsTest::runningOutOfMemoryShowsTheStopBoxAndKeepsTheText_data() {

@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -349,12 +351,28 @@ FileDialogResult QtPlatform::Run(const FileDialogRequest& request) {
         dialog.selectFile(QString::fromStdString(request.initialName));
     // The dialog itself asks before an existing file is overwritten.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, (request.nFlags & 0x02) == 0);
+    // The request's choice goes in a row of its own below the file types.
+    QComboBox* choice = nullptr;
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!request.choices.empty() && grid) {
+        const int row = grid->rowCount();
+        auto* label = new QLabel(QString::fromStdString(request.choiceLabel), &dialog);
+        choice = new QComboBox(&dialog);  // both owned by the dialog
+        choice->setObjectName("fileDialogChoice");
+        for (const std::string& item : request.choices)
+            choice->addItem(QString::fromStdString(item));
+        choice->setCurrentIndex(request.nChoice);
+        label->setBuddy(choice);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(choice, row, 1);
+    }
     FileDialogResult result;
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         const QString chosen = dialog.selectedFiles().front();
         result.path = chosen.toStdString();
         // After OK the dialog ends in the chosen file's folder, also when a full path was typed.
         result.folder = QFileInfo(chosen).absolutePath().toStdString();
+        if (choice) result.nChoice = choice->currentIndex();
     } else {
         result.folder = dialog.directory().absolutePath().toStdString();
     }
