@@ -43,8 +43,16 @@ out=$(printf 'answer no\ndump\n' | "$play" -)
 echo "$out" | grep -q '"lines": \[""\]' || fail "No kept the text: $out"
 [ ! -e "$XDG_DATA_HOME/Vestrum/recovery" ] || fail "the recovery file stayed after No"
 
+# The recovered text keeps its form: a UTF-8 file with its mark saves as UTF-8 with the mark.
+printf '\xef\xbb\xbf\xd1\x91\n' > "$work/utf8.txt"
+run_and_signal TERM "dialog $work/utf8.txt\ncommand ID_FILE_OPEN\nkey End\ntype 1\n"
+out=$(printf 'answer yes\ndump\ncommand ID_FILE_SAVE\n' | "$play" -)
+echo "$out" | grep -q '"status": \[[^]]*"UTF-8 BOM"\]' || fail "the recovered text lost its form: $out"
+[ "$(od -An -tx1 "$work/utf8.txt" | tr -d ' \n')" = efbbbfd191310a ] ||
+    fail "the recovered text was not saved as UTF-8 with its mark: $(od -An -tx1 "$work/utf8.txt")"
+
 # An unmodified text leaves nothing behind, and the next start asks nothing.
 run_and_signal TERM 'dump\n'
 [ ! -e "$XDG_DATA_HOME/Vestrum/recovery" ] || fail "a recovery file for an unmodified text"
 out=$(printf 'dump\n' | "$play" -) || fail "a question was asked with nothing to recover"
-echo "signal recovery: 3 cases passed"
+echo "signal recovery: 4 cases passed"
