@@ -33,3 +33,10 @@ std::string UserDataFolder() {
     const std::string folder = base + "/" + kProgramName;
     return MakeFolders(folder) ? folder : std::string();
 }
+
+std::string DraftsFolder() {
+    const std::string data = UserDataFolder();
+    if (data.empty()) return std::string();
+    const std::string folder = data + "/drafts";
+    return MakeFolders(folder) ? folder : std::string();
+}
