@@ -107,9 +107,8 @@ if [ -n "$dialog" ]; then
     e2e_activate "$dialog"
     e2e_key ctrl+a
     e2e_type "$docs/new.txt"
-    # The Encoding row follows the file types, Save and Cancel in the dialog's Tab order; its
-    # last item is UTF-8.
-    e2e_key Tab Tab Tab Tab End Return
+    # The Encoding row follows the file types in the dialog's Tab order; its last item is UTF-8.
+    e2e_key Tab Tab End Return
     check_eq "title after Save As" "new.txt - Vestrum" "$(e2e_wait_title 'new.txt - Vestrum')"
     want=$(hex_of 'привет\nмир')
     check_eq "Save As with UTF-8 chosen writes UTF-8 with LF" "$want" \

@@ -365,6 +365,10 @@ FileDialogResult QtPlatform::Run(const FileDialogRequest& request) {
         label->setBuddy(choice);
         grid->addWidget(label, row, 0);
         grid->addWidget(choice, row, 1);
+        // Tab goes from the file types to the choice below them, then on to the buttons.
+        if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo")) {
+            QWidget::setTabOrder(types, choice);
+        }
     }
     FileDialogResult result;
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
