@@ -41,6 +41,10 @@ void CQuorvelView::ConvertScope(Conversion conversion) {
     m_bExtentChanged = true;
     // As Paste over a selection: the deleted selection, chained with the inserted text.
     InsertText(converted, UndoRecording::Record, InsertSelection::CaretAtEnd);
+    // Deleting the selection spent the extent's change on its own refresh; the converted lines
+    // can be wider (passport spellings are longer), so the scroll bars are measured again.
+    m_bExtentChanged = true;
+    RefreshView(RepaintScope::All, SelectionRule::Keep);
     ShowCursorNow(IDC_IBEAM);
 }
 
