@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "base/codepage.h"
@@ -117,14 +118,14 @@ LetterCase CaseOfCharacter(char16_t ch) {
 }
 
 // Looked up once per byte value: the conversions run over texts of millions of bytes.
-LetterCase CaseOf(unsigned char byte) {
+const std::array<LetterCase, 256>& LetterCases() {
     static const std::array<LetterCase, 256> cases = [] {
         std::array<LetterCase, 256> t{};
         for (size_t b = 0; b < t.size(); ++b)
             t[b] = CaseOfCharacter(Cp1251ToUnicode(static_cast<unsigned char>(b)));
         return t;
     }();
-    return cases[byte];
+    return cases;
 }
 
 bool IsLatinLetter(unsigned char byte) {
@@ -147,9 +148,21 @@ unsigned char SmallOf(unsigned char byte) {
     return smalls[byte];
 }
 
-// The passport spelling of each small Russian letter, null for a byte it has no row for.
-const std::array<const char*, 256>& PassportSpelling() {
-    static const std::array<const char*, 256> table = [] {
+// How a byte is spelled in passport Latin: at most four letters.
+struct Spelling {
+    char text[4] = {};
+    unsigned char size = 0;
+};
+
+// Each byte's spelling in a word that is not all capitals (a capital gives a capitalised
+// spelling) and in a word that is; a byte without a row is spelled as itself.
+struct PassportSpellings {
+    std::array<Spelling, 256> inWord;
+    std::array<Spelling, 256> inCapitalWord;
+};
+
+const PassportSpellings& Passport() {
+    static const PassportSpellings spellings = [] {
         const std::pair<const char*, const char*> rows[] = {
             {"а", "a"},  {"б", "b"},  {"в", "v"},    {"г", "g"},  {"д", "d"},  {"е", "e"},
             {"ё", "e"},  {"ж", "zh"}, {"з", "z"},    {"и", "i"},  {"й", "i"},  {"к", "k"},
@@ -158,38 +171,55 @@ const std::array<const char*, 256>& PassportSpelling() {
             {"ч", "ch"}, {"ш", "sh"}, {"щ", "shch"}, {"ъ", "ie"}, {"ы", "y"},  {"ь", ""},
             {"э", "e"},  {"ю", "iu"}, {"я", "ia"},
         };
-        std::array<const char*, 256> t{};
-        for (const auto& [letter, spelling] : rows)
-            t[static_cast<unsigned char>(Utf8ToCp1251(letter)[0])] = spelling;
+        std::array<const char*, 256> latinOfSmall{};
+        for (const auto& [letter, latin] : rows)
+            latinOfSmall[static_cast<unsigned char>(Utf8ToCp1251(letter)[0])] = latin;
+        PassportSpellings t;
+        for (size_t b = 0; b < 256; ++b) {
+            const auto byte = static_cast<unsigned char>(b);
+            const char* latin = latinOfSmall[SmallOf(byte)];
+            Spelling& word = t.inWord[b];
+            Spelling& capitalWord = t.inCapitalWord[b];
+            if (latin == nullptr) {
+                word.text[0] = capitalWord.text[0] = static_cast<char>(byte);
+                word.size = capitalWord.size = 1;
+                continue;
+            }
+            const bool bCapital = LetterCases()[b] == LetterCase::Capital;
+            for (const char* p = latin; *p; ++p) {
+                const auto upper = static_cast<char>(*p - 32);
+                word.text[word.size++] = bCapital && p == latin ? upper : *p;
+                capitalWord.text[capitalWord.size++] = bCapital ? upper : *p;
+            }
+        }
         return t;
     }();
-    return table;
+    return spellings;
 }
 
-// Whether a word has two or more letters, all of them capitals.
-bool IsAllCapitals(std::string_view word) {
-    if (word.size() < 2) return false;
-    for (const char c : word) {
-        if (CaseOf(static_cast<unsigned char>(c)) != LetterCase::Capital) return false;
-    }
-    return true;
-}
-
-void AppendPassportWord(std::string_view word, CString& out) {
-    const auto& spelling = PassportSpelling();
-    const bool bAllCapitals = IsAllCapitals(word);
-    for (const char c : word) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool bCapital = CaseOf(byte) == LetterCase::Capital;
-        const char* latin = spelling[SmallOf(byte)];
-        if (latin == nullptr) {
-            out += c;
+// Calls spell with the passport spelling of each byte of the text, in order. A word is a run of
+// letters; it is all capitals when it has two or more and no small letter.
+template <typename Spell>
+void ForEachPassportSpelling(std::string_view text, Spell spell) {
+    const auto& cases = LetterCases();
+    const PassportSpellings& passport = Passport();
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        size_t end = i;
+        bool bSmall = false;
+        for (; end < n; ++end) {
+            const LetterCase letterCase = cases[static_cast<unsigned char>(text[end])];
+            if (letterCase == LetterCase::None) break;
+            bSmall = bSmall || letterCase == LetterCase::Small;
+        }
+        if (end == i) {
+            spell(passport.inWord[static_cast<unsigned char>(text[i++])]);
             continue;
         }
-        for (const char* p = latin; *p; ++p) {
-            const bool bUpper = bCapital && (bAllCapitals || p == latin);
-            out += bUpper ? static_cast<char>(*p - 32) : *p;
-        }
+        const auto& spelling = !bSmall && end - i >= 2 ? passport.inCapitalWord : passport.inWord;
+        for (; i < end; ++i)
+            spell(spelling[static_cast<unsigned char>(text[i])]);
     }
 }
 
@@ -204,16 +234,15 @@ CString ToLatin(std::string_view text) {
 }
 
 KeyboardLayout LayoutFixTarget(std::string_view text) {
+    const auto& cases = LetterCases();
     size_t nLatin = 0;
-    size_t nCyrillic = 0;
+    size_t nLetters = 0;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (IsLatinLetter(byte)) {
-            ++nLatin;
-        } else if (CaseOf(byte) != LetterCase::None) {
-            ++nCyrillic;
-        }
+        nLatin += IsLatinLetter(byte) ? 1 : 0;
+        nLetters += cases[byte] != LetterCase::None ? 1 : 0;
     }
+    const size_t nCyrillic = nLetters - nLatin;
     return nLatin >= nCyrillic ? KeyboardLayout::Russian : KeyboardLayout::Us;
 }
 
@@ -226,21 +255,18 @@ CString FixKeyboardLayout(std::string_view text) {
 }
 
 CString PassportLatin(std::string_view text) {
-    CString out;
-    out.reserve(text.size() + text.size() / 4);
-    size_t i = 0;
-    while (i < text.size()) {
-        if (CaseOf(static_cast<unsigned char>(text[i])) == LetterCase::None) {
-            out += text[i++];
-            continue;
-        }
-        size_t end = i;
-        while (end < text.size() &&
-               CaseOf(static_cast<unsigned char>(text[end])) != LetterCase::None)
-            ++end;
-        AppendPassportWord(text.substr(i, end - i), out);
-        i = end;
-    }
+    // Measured first, then written in place: appending a few bytes at a time costs more than
+    // the two passes.
+    size_t size = 0;
+    ForEachPassportSpelling(text, [&size](const Spelling& s) { size += s.size; });
+    // Every spelling is copied as four bytes; the slack at the end takes the last one's rest.
+    CString out(size + sizeof(Spelling::text), '\0');
+    char* p = out.data();
+    ForEachPassportSpelling(text, [&p](const Spelling& s) {
+        std::memcpy(p, s.text, sizeof(s.text));
+        p += s.size;
+    });
+    out.resize(size);
     return out;
 }
 
