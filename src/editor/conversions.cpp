@@ -197,32 +197,6 @@ const PassportSpellings& Passport() {
     return spellings;
 }
 
-// Calls spell with the passport spelling of each byte of the text, in order. A word is a run of
-// letters; it is all capitals when it has two or more and no small letter.
-template <typename Spell>
-void ForEachPassportSpelling(std::string_view text, Spell spell) {
-    const auto& cases = LetterCases();
-    const PassportSpellings& passport = Passport();
-    const size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        size_t end = i;
-        bool bSmall = false;
-        for (; end < n; ++end) {
-            const LetterCase letterCase = cases[static_cast<unsigned char>(text[end])];
-            if (letterCase == LetterCase::None) break;
-            bSmall = bSmall || letterCase == LetterCase::Small;
-        }
-        if (end == i) {
-            spell(passport.inWord[static_cast<unsigned char>(text[i++])]);
-            continue;
-        }
-        const auto& spelling = !bSmall && end - i >= 2 ? passport.inCapitalWord : passport.inWord;
-        for (; i < end; ++i)
-            spell(spelling[static_cast<unsigned char>(text[i])]);
-    }
-}
-
 }  // namespace
 
 CString ToCyrillic(std::string_view text) {
@@ -255,18 +229,47 @@ CString FixKeyboardLayout(std::string_view text) {
 }
 
 CString PassportLatin(std::string_view text) {
-    // Measured first, then written in place: appending a few bytes at a time costs more than
-    // the two passes.
-    size_t size = 0;
-    ForEachPassportSpelling(text, [&size](const Spelling& s) { size += s.size; });
-    // Every spelling is copied as four bytes; the slack at the end takes the last one's rest.
-    CString out(size + sizeof(Spelling::text), '\0');
-    char* p = out.data();
-    ForEachPassportSpelling(text, [&p](const Spelling& s) {
-        std::memcpy(p, s.text, sizeof(s.text));
-        p += s.size;
-    });
-    out.resize(size);
+    const auto& cases = LetterCases();
+    const PassportSpellings& passport = Passport();
+    // One pass: every byte is spelled as in a word that is not all capitals, and a word found to
+    // be all capitals at its end is spelled again in place (its spellings are as long). Every
+    // spelling is copied as four bytes, so the text keeps room for four more.
+    CString out(text.size() + text.size() / 4 + sizeof(Spelling::text), '\0');
+    size_t o = 0;
+    size_t wordIn = 0;   // where the word being read starts in the text
+    size_t wordOut = 0;  // and in out
+    size_t nLetters = 0;
+    bool bSmall = false;
+    const auto respellIfAllCapitals = [&](size_t end) {
+        if (bSmall || nLetters < 2) return;
+        for (size_t k = wordIn, w = wordOut; k < end; ++k) {
+            const Spelling& s = passport.inCapitalWord[static_cast<unsigned char>(text[k])];
+            std::memcpy(&out[w], s.text, s.size);
+            w += s.size;
+        }
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const LetterCase letterCase = cases[byte];
+        if (letterCase == LetterCase::None) {
+            respellIfAllCapitals(i);
+            nLetters = 0;
+            bSmall = false;
+        } else {
+            if (nLetters == 0) {
+                wordIn = i;
+                wordOut = o;
+            }
+            ++nLetters;
+            bSmall = bSmall || letterCase == LetterCase::Small;
+        }
+        if (o + sizeof(Spelling::text) > out.size()) out.resize(out.size() + out.size() / 2);
+        const Spelling& s = passport.inWord[byte];
+        std::memcpy(&out[o], s.text, sizeof(s.text));
+        o += s.size;
+    }
+    respellIfAllCapitals(text.size());
+    out.resize(o);
     return out;
 }
 
