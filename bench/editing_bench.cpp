@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/string_list.h"
+#include "editor/conversions.h"
 #include "editor/quorvel_view.h"
 #include "platform/clipboard.h"
 #include "platform/constants.h"
@@ -526,6 +527,24 @@ void BM_ConvertSelected100MB(benchmark::State& state, UINT nCommand) {
     }
 }
 
+// The conversion alone, without the view: the same 100 MB as one text, lines joined by CR LF as
+// a gathered selection joins them.
+void BM_ConvertText100MB(benchmark::State& state, Conversion conversion) {
+    static const CString text = [] {
+        CString t;
+        t.reserve(kConvertBytes + kConvertBytes / 30);
+        SampleText sample;
+        while (t.size() < kConvertBytes)
+            t += sample.NextLine() + "\r\n";
+        return t;
+    }();
+    for (auto _ : state) {
+        const CString converted = ConvertText(conversion, text);
+        benchmark::DoNotOptimize(converted.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
 void RegisterPairs() {
     for (const PairCase& pair : PairCases()) {
         auto* bm = benchmark::RegisterBenchmark(
@@ -549,6 +568,9 @@ BENCHMARK(BM_FindNearEnd)->ArgName("lines")->Arg(kSmall)->Arg(kMedium)->Arg(kLar
 BENCHMARK_CAPTURE(BM_ConvertSelected100MB, to_latin, ID_CONVERT_LATIN)->Iterations(3);
 BENCHMARK_CAPTURE(BM_ConvertSelected100MB, keyboard_layout, ID_CONVERT_LAYOUT)->Iterations(3);
 BENCHMARK_CAPTURE(BM_ConvertSelected100MB, passport_latin, ID_CONVERT_PASSPORT)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ConvertText100MB, to_latin, Conversion::ToLatin)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ConvertText100MB, keyboard_layout, Conversion::KeyboardLayout)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ConvertText100MB, passport_latin, Conversion::PassportLatin)->Iterations(3);
 
 // The draw record is freed at every drain and grows again from nothing. With the C library's
 // usual settings the freed megabyte goes back to the system, and growing the record again faults
