@@ -22,14 +22,19 @@ void CQuorvelView::ConvertScope(Conversion conversion) {
     const auto scope = ConversionScope();
     if (!scope) return;
     const auto [start, end] = *scope;
+    // Converting a long selection takes a while: the wait cursor shows from the start.
+    ShowCursorNow(IDC_WAIT);
     const CString text = m_bHasSel
                              ? CopySelectionToBuffer()
                              : CString(CStringList::GetAt(FindLine(start.nLine))
                                            .substr(static_cast<size_t>(start.nCol),
                                                    static_cast<size_t>(end.nCol - start.nCol)));
     const CString converted = ConvertText(conversion, text);
-    // Nothing would change: no edit, and the selection stays as the user left it.
-    if (converted == text) return;
+    if (converted == text) {
+        // Nothing would change: no edit, and the selection stays as the user left it.
+        ShowCursorNow(IDC_IBEAM);
+        return;
+    }
     if (!m_bHasSel) {
         // The word before the caret is replaced as if the caret had swept it from its start.
         m_selStart = start;
@@ -37,7 +42,6 @@ void CQuorvelView::ConvertScope(Conversion conversion) {
         m_bHasSel = true;
         m_bCaretAtStart = false;
     }
-    ShowCursorNow(IDC_WAIT);
     m_bExtentChanged = true;
     // As Paste over a selection: the deleted selection, chained with the inserted text.
     InsertText(converted, UndoRecording::Record, InsertSelection::CaretAtEnd);
