@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -12,10 +13,12 @@
 #include <vector>
 
 #include "base/string_list.h"
+#include "editor/conversions.h"
 #include "editor/quorvel_view.h"
 #include "platform/clipboard.h"
 #include "platform/constants.h"
 #include "platform/headless/headless_window.h"
+#include "resources/resource_ids.h"
 #include "sample_text.h"
 
 namespace {
@@ -466,6 +469,82 @@ void BM_FindNearEnd(benchmark::State& state) {
     }
 }
 
+// 100 MB of the sample text's lines (about 1.25 million), selected whole and converted.
+constexpr size_t kConvertBytes = 100'000'000;
+
+Editor& HundredMegabyteEditor() {
+    static const std::unique_ptr<Editor> editor = [] {
+        auto e = std::make_unique<Editor>();
+        e->view.AttachHost(&e->host);
+        SampleText sample;
+        CStringList lines;
+        size_t bytes = 0;
+        while (bytes < kConvertBytes) {
+            CString line = sample.NextLine();
+            bytes += line.size();
+            lines.AddTail(line);
+        }
+        e->view.ResetText(&lines);
+        e->view.SendMessage(WM_PAINT, 0, 0);
+        e->host.TakeDrawing();
+        return e;
+    }();
+    return *editor;
+}
+
+// Select All and one conversion of the whole 100 MB text, its journal edit included; the Undo
+// that brings the text back runs with the clock stopped, and its time is the "undo_s" counter.
+// The sample text is Cyrillic: To Latin changes every letter, the layout fix goes to the US
+// layout, and the passport spellings make the text about a quarter longer.
+void BM_ConvertSelected100MB(benchmark::State& state, UINT nCommand) {
+    Editor& editor = HundredMegabyteEditor();
+    CQuorvelView& view = editor.view;
+    const int nLines = view.LineCount();
+    const CString first(CStringList::GetAt(view.Lines().GetHeadPosition()));
+    const Messages selectConvert = {Command(ID_EDIT_SELECT_ALL), Command(nCommand)};
+    double undoSeconds = 0;
+    bool converted = true;
+    for (auto _ : state) {
+        Send(view, selectConvert);
+        state.PauseTiming();
+        converted = converted && view.HasSelection() && view.LineCount() == nLines &&
+                    CStringList::GetAt(view.Lines().GetHeadPosition()) != first;
+        const auto start = std::chrono::steady_clock::now();
+        Send(view, {Command(ID_EDIT_UNDO)});
+        undoSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        editor.host.TakeDrawing();
+        state.ResumeTiming();
+    }
+    state.counters["undo_s"] = benchmark::Counter(undoSeconds, benchmark::Counter::kAvgIterations);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kConvertBytes));
+    Send(view, {Key(VK_LEFT)});
+    editor.host.TakeDrawing();
+    const bool back =
+        view.LineCount() == nLines && CStringList::GetAt(view.Lines().GetHeadPosition()) == first;
+    if (Expect(state, converted, "the conversion did not change the selected text")) {
+        Expect(state, back, "Undo did not bring the text back");
+    }
+}
+
+// The conversion alone, without the view: the same 100 MB as one text, lines joined by CR LF as
+// a gathered selection joins them.
+void BM_ConvertText100MB(benchmark::State& state, Conversion conversion) {
+    static const CString text = [] {
+        CString t;
+        t.reserve(kConvertBytes + kConvertBytes / 30);
+        SampleText sample;
+        while (t.size() < kConvertBytes)
+            t += sample.NextLine() + "\r\n";
+        return t;
+    }();
+    for (auto _ : state) {
+        const CString converted = ConvertText(conversion, text);
+        benchmark::DoNotOptimize(converted.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
 void RegisterPairs() {
     for (const PairCase& pair : PairCases()) {
         auto* bm = benchmark::RegisterBenchmark(
@@ -485,6 +564,13 @@ BENCHMARK(BM_SelectAllDeleteUndo)->ArgName("lines")->Arg(kSmall)->Arg(kMedium);
 // About half a second per iteration: a fixed count keeps the run short.
 BENCHMARK(BM_SelectAllDeleteUndo)->ArgName("lines")->Arg(kLarge)->Iterations(3);
 BENCHMARK(BM_FindNearEnd)->ArgName("lines")->Arg(kSmall)->Arg(kMedium)->Arg(kLarge);
+// About a second per iteration, and as much again for the Undo.
+BENCHMARK_CAPTURE(BM_ConvertSelected100MB, to_latin, ID_CONVERT_LATIN)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ConvertSelected100MB, keyboard_layout, ID_CONVERT_LAYOUT)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ConvertSelected100MB, passport_latin, ID_CONVERT_PASSPORT)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ConvertText100MB, to_latin, Conversion::ToLatin)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ConvertText100MB, keyboard_layout, Conversion::KeyboardLayout)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ConvertText100MB, passport_latin, Conversion::PassportLatin)->Iterations(3);
 
 // The draw record is freed at every drain and grows again from nothing. With the C library's
 // usual settings the freed megabyte goes back to the system, and growing the record again faults

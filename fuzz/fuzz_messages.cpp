@@ -61,19 +61,21 @@ class Reader {
 };
 
 constexpr UINT kKeys[] = {
-    VK_RETURN, VK_TAB, VK_BACK,   VK_DELETE,    VK_ESCAPE,     VK_INSERT, VK_LEFT,
-    VK_RIGHT,  VK_UP,  VK_DOWN,   VK_HOME,      VK_END,        VK_PRIOR,  VK_NEXT,
-    VK_SPACE,  VK_F1,  VK_F1 + 5, VK_F12,       'A',           'C',       'F',
-    'S',       'U',    'Y',       'Z',          'Q',           'W',       'J',
-    '1',       '0',    VK_OEM_1,  VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_7,
+    VK_RETURN,     VK_TAB,   VK_BACK, VK_DELETE, VK_ESCAPE, VK_INSERT, VK_LEFT,  VK_RIGHT,
+    VK_UP,         VK_DOWN,  VK_HOME, VK_END,    VK_PRIOR,  VK_NEXT,   VK_SPACE, VK_F1,
+    VK_F1 + 5,     VK_F12,   'A',     'C',       'F',       'S',       'U',      'Y',
+    'Z',           'Q',      'W',     'J',       '1',       '0',       VK_OEM_1, VK_OEM_COMMA,
+    VK_OEM_PERIOD, VK_OEM_7, 'R',     'L',       'K',       'P',
 };
 
 // Every command of the program's table but Exit, and two that nothing handles.
 constexpr UINT kCommands[] = {
-    ID_FILE_NEW,      ID_FILE_OPEN, ID_FILE_SAVE,     ID_FILE_SAVE_AS,  ID_EDIT_UNDO,
-    ID_EDIT_REDO,     ID_EDIT_CUT,  ID_EDIT_COPY,     ID_EDIT_PASTE,    ID_EDIT_SELECT_ALL,
-    ID_EDIT_FIND,     ID_SHOW_HELP, ID_CYRLAT_TOGGLE, ID_ASCUNI_TOGGLE, ID_CYRLAT_BUTTON,
-    ID_ASCUNI_BUTTON, ID_APP_ABOUT, ID_VIEW_TOOLBAR,  ID_NEXT_PANE,     ID_PREV_PANE,
+    ID_FILE_NEW,         ID_FILE_OPEN,       ID_FILE_SAVE,      ID_FILE_SAVE_AS,
+    ID_EDIT_UNDO,        ID_EDIT_REDO,       ID_EDIT_CUT,       ID_EDIT_COPY,
+    ID_EDIT_PASTE,       ID_EDIT_SELECT_ALL, ID_EDIT_FIND,      ID_SHOW_HELP,
+    ID_CYRLAT_TOGGLE,    ID_ASCUNI_TOGGLE,   ID_CYRLAT_BUTTON,  ID_ASCUNI_BUTTON,
+    ID_APP_ABOUT,        ID_VIEW_TOOLBAR,    ID_NEXT_PANE,      ID_PREV_PANE,
+    ID_CONVERT_CYRILLIC, ID_CONVERT_LATIN,   ID_CONVERT_LAYOUT, ID_CONVERT_PASSPORT,
 };
 
 // The context menu's items, and 0 for dismissing it.

@@ -29,7 +29,7 @@ e2e_start_session 60
 # A window larger than the first-run minimum, so the picture shows toolbar, text and status bar
 # (and, taller, the whole Edit menu).
 bottom=380
-[ -n "$edit_menu" ] && bottom=420
+[ -n "$edit_menu" ] && bottom=520
 mkdir -p "$(dirname "$E2E_INI")"
 printf '[Main%%20Section]\nWinLeft=100\nWinTop=100\nWinRight=620\nWinBottom=%s\n' "$bottom" >"$E2E_INI"
 

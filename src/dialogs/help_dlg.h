@@ -22,7 +22,7 @@ struct KeyTableEntry {
 
 // The 33 entries in 5 columns, filled column by column, top to bottom.
 const std::vector<KeyTableEntry>& KeyTable();
-// The 32 lines of the help text, in UTF-8.
+// The 38 lines of the help text, in UTF-8.
 const std::vector<std::string>& HelpTextLines();
 
 class CHelpDlg : public IDialogEvents {

@@ -26,6 +26,7 @@
 
 class CFindDlg;
 class CHelpDlg;
+enum class Conversion;
 
 // Character codes outside the byte range, so that no character message carries them.
 constexpr UINT kCharDelete = 1001;
@@ -111,6 +112,12 @@ class CQuorvelView : public CWnd,
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
     void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
+    // The conversions of typed text, enabled while there is something to convert.
+    void OnConvertCyrillic();
+    void OnConvertLatin();
+    void OnConvertLayout();
+    void OnConvertPassport();
+    void OnUpdateConvert(CCmdUI* pCmdUI);
     void OnToggleCyrillic() override;
     void OnToggleUnicode();
     void OnFileNew();
@@ -291,6 +298,11 @@ class CQuorvelView : public CWnd,
     void InsertPieces(const CStringList& pieces, const CString& text, UndoRecording recording,
                       InsertSelection selection);
     CString CopySelectionToBuffer();
+    // What a conversion works on: the selection, else the characters before the caret back to
+    // the nearest space or the line's start; none when that is empty.
+    std::optional<std::pair<TextPos, TextPos>> ConversionScope();
+    // Replaces the scope by its conversion, left selected with the caret at its end.
+    void ConvertScope(Conversion conversion);
     // What Paste takes from a clipboard in the current mode ("" when it holds no text).
     CString TextToPaste(const CClipboard& clipboard) const;
 

@@ -21,6 +21,10 @@ const std::vector<Accelerator>& AcceleratorTable() {
         {VK_INSERT, false, false, true, ID_EDIT_PASTE},
         {'Y', true, false, false, ID_EDIT_REDO},
         {'Z', true, false, false, ID_EDIT_UNDO},
+        {'R', false, true, false, ID_CONVERT_CYRILLIC},
+        {'L', false, true, false, ID_CONVERT_LATIN},
+        {'K', false, true, false, ID_CONVERT_LAYOUT},
+        {'P', false, true, false, ID_CONVERT_PASSPORT},
     };
     return table;
 }

@@ -29,7 +29,11 @@ const std::vector<MenuItem>& MainMenu() {
                         Item(ID_EDIT_SELECT_ALL, "&Select All\t Alt-A"), Separator(),
                         Item(ID_EDIT_FIND, "Find\t Ctrl-F"), Separator(),
                         Item(ID_CYRLAT_TOGGLE, "&Cyrillic/Latin\t Alt-C"),
-                        Item(ID_ASCUNI_TOGGLE, "ASCII/&Unicode\t Alt-U")}),
+                        Item(ID_ASCUNI_TOGGLE, "ASCII/&Unicode\t Alt-U"), Separator(),
+                        Item(ID_CONVERT_CYRILLIC, "To &Cyrillic\tAlt+R"),
+                        Item(ID_CONVERT_LATIN, "To &Latin\tAlt+L"),
+                        Item(ID_CONVERT_LAYOUT, "Fix &Keyboard Layout\tAlt+K"),
+                        Item(ID_CONVERT_PASSPORT, "&Passport Latin\tAlt+P")}),
         Popup("&View", {Item(ID_VIEW_TOOLBAR, "&Toolbar")}),
         Popup("&Help", {Item(ID_SHOW_HELP, "Help\tF1"), Separator(), Item(ID_APP_ABOUT, "&About")}),
     };

@@ -19,6 +19,11 @@ constexpr UINT ID_PLACEHOLDER_ASCII = 32774;
 constexpr UINT ID_CYRLAT_TOGGLE = 32781;  // menu item and Alt+C
 constexpr UINT ID_ASCUNI_TOGGLE = 32782;  // menu item and Alt+U
 constexpr UINT ID_SHOW_HELP = 32786;
+// Conversions of typed text (Edit menu, Alt+R, Alt+L, Alt+K, Alt+P).
+constexpr UINT ID_CONVERT_CYRILLIC = 32787;
+constexpr UINT ID_CONVERT_LATIN = 32788;
+constexpr UINT ID_CONVERT_LAYOUT = 32789;
+constexpr UINT ID_CONVERT_PASSPORT = 32790;
 
 // Status bar indicators.
 constexpr UINT ID_INDICATOR_POSITION = 61204;

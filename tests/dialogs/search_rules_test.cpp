@@ -113,9 +113,9 @@ std::u32string CodePoints(const std::string& utf8) {
     return out;
 }
 
-TEST(HelpText, ThirtyTwoLinesOfAtMostFiftyTwoCharactersOfTheCodePage) {
+TEST(HelpText, ThirtyEightLinesOfAtMostFiftyTwoCharactersOfTheCodePage) {
     const auto& lines = HelpTextLines();
-    ASSERT_EQ(lines.size(), 32u);
+    ASSERT_EQ(lines.size(), 38u);
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::u32string chars = CodePoints(lines[i]);
         EXPECT_LE(chars.size(), 52u) << "line " << i + 1 << ": " << lines[i];
@@ -128,10 +128,10 @@ TEST(HelpText, ThirtyTwoLinesOfAtMostFiftyTwoCharactersOfTheCodePage) {
 
 TEST(HelpText, FollowsTheOutline) {
     const auto& lines = HelpTextLines();
-    ASSERT_EQ(lines.size(), 32u);
-    // Empty lines 2, 12, 19, 26 and 31 (1-based) and no others.
-    for (size_t n = 1; n <= 32; ++n) {
-        const bool blank = n == 2 || n == 12 || n == 19 || n == 26 || n == 31;
+    ASSERT_EQ(lines.size(), 38u);
+    // Empty lines 2, 12, 19, 26, 31 and 37 (1-based) and no others.
+    for (size_t n = 1; n <= 38; ++n) {
+        const bool blank = n == 2 || n == 12 || n == 19 || n == 26 || n == 31 || n == 37;
         EXPECT_EQ(lines[n - 1].empty(), blank) << "line " << n;
     }
     const auto startsWith = [&lines](size_t n, const std::string& start) {
@@ -148,6 +148,12 @@ TEST(HelpText, FollowsTheOutline) {
     EXPECT_EQ(lines[27], "(см. Меню).");
     EXPECT_EQ(lines[28], "Поддерживается полный цикл Undo-Redo");
     EXPECT_EQ(lines[29], "(Ctrl-Z, Ctrl-Y).");
+    // The paragraph on mending typed text names the four conversions' keys.
+    std::string mending;
+    for (size_t n = 32; n <= 36; ++n)
+        mending += lines[n - 1] + "\n";
+    for (const char* key : {"Alt-R", "Alt-L", "Alt-K", "Alt-P"})
+        EXPECT_NE(mending.find(key), std::string::npos) << key;
 }
 
 }  // namespace

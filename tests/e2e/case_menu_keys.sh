@@ -69,16 +69,16 @@ e2e_start_editor
 e2e_type 'Privet'
 e2e_key shift+Home ctrl+Insert
 
-# Undo, Redo, Cut, Copy, Paste, Select All, Find, Cyrillic/Latin, ASCII/Unicode: nine items with
-# keys (the resources' own texts give keys to six of them only).
+# Undo, Redo, Cut, Copy, Paste, Select All, Find, Cyrillic/Latin, ASCII/Unicode and the four
+# conversions: thirteen items with keys (the resources' own texts give keys to ten of them only).
 e2e_key alt+e
 if grab_popup "Edit menu" "$E2E_TMP/edit-menu.png"; then
-    check_eq "Edit menu: rows with keys at the right" "9" "$(key_column_rows "$E2E_TMP/edit-menu.png")"
+    check_eq "Edit menu: rows with keys at the right" "13" "$(key_column_rows "$E2E_TMP/edit-menu.png")"
     e2e_key Escape Escape
     wait_popup_closed
 fi
 
-# The context menu: the same nine.
+# The context menu: the same nine as the Edit menu before its conversions.
 eval "$(timeout 5 xdotool getwindowgeometry --shell "$E2E_WIN")"
 timeout 5 xdotool mousemove "$((X + 60))" "$((Y + HEIGHT / 2))" click 3
 if grab_popup "context menu" "$E2E_TMP/context-menu.png"; then

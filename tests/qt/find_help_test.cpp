@@ -124,7 +124,7 @@ void FindHelpTest::helpShowsTheTableInsideItsGroupBox() {
     QCOMPARE(helps, 1);
     auto* text = help->findChild<QPlainTextEdit*>();
     QVERIFY(text);
-    QCOMPARE(text->toPlainText().split('\n').size(), 32);
+    QCOMPARE(text->toPlainText().split('\n').size(), 38);
     QCOMPARE(text->lineWrapMode(), QPlainTextEdit::NoWrap);
 
     const QImage picture = help->grab().toImage();

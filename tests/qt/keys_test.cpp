@@ -83,6 +83,13 @@ void KeysTest::keysType_data() {
         << true
         << KeyStrokes{Key(Qt::Key_Q, Qt::AltModifier, "q"), Key(Qt::Key_1, Qt::AltModifier, "1")}
         << QStringList{""};
+    // The conversions' keys act on the word before the caret, under either layout.
+    QTest::newRow("alt+k mends the layout of the word typed")
+        << false << Typing("ghbdtn") + KeyStrokes{Key(Qt::Key_K, Qt::AltModifier, "k")}
+        << QStringList{"привет"};
+    QTest::newRow("russian layout alt+r by the key's place")
+        << false << Typing("privet") + KeyStrokes{Key(0x41A, Qt::AltModifier, "к")}
+        << QStringList{"привет"};
     QTest::newRow("ctrl+z types nothing")
         << true << KeyStrokes{Key(Qt::Key_Z, ctrl, "\x1a"), Key(Qt::Key_Y, ctrl, "\x19")}
         << QStringList{""};

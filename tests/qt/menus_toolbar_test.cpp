@@ -81,7 +81,9 @@ void MenusToolbarTest::menuTextsShowTheKeysOfTheirCommands() {
     QCOMPARE(Texts(Menu(1)->actions()),
              (QStringList{"&Undo\tCtrl+Z, Alt+Backspace", "&Redo\tCtrl+Y", "-", "Cu&t\tShift+Del",
                           "C&opy\tCtrl+Ins", "P&aste\tShift+Ins", "-", "&Select All\tAlt+A", "-",
-                          "Find\tCtrl+F", "-", "&Cyrillic/Latin\tAlt+C", "ASCII/&Unicode\tAlt+U"}));
+                          "Find\tCtrl+F", "-", "&Cyrillic/Latin\tAlt+C", "ASCII/&Unicode\tAlt+U",
+                          "-", "To &Cyrillic\tAlt+R", "To &Latin\tAlt+L",
+                          "Fix &Keyboard Layout\tAlt+K", "&Passport Latin\tAlt+P"}));
     QCOMPARE(Texts(Menu(2)->actions()), QStringList{"&Toolbar"});
     QCOMPARE(Texts(Menu(3)->actions()), (QStringList{"Help\tF1", "-", "&About"}));
     // The keys are the frame's accelerators: no item carries a Qt shortcut of its own.
@@ -96,7 +98,8 @@ void MenusToolbarTest::editMenuStatesFollowTheTextWhenShown() {
     Open(edit);
     for (const char* text :
          {"&Undo\tCtrl+Z, Alt+Backspace", "&Redo\tCtrl+Y", "Cu&t\tShift+Del", "C&opy\tCtrl+Ins",
-          "P&aste\tShift+Ins", "&Select All\tAlt+A", "Find\tCtrl+F"}) {
+          "P&aste\tShift+Ins", "&Select All\tAlt+A", "Find\tCtrl+F", "To &Cyrillic\tAlt+R",
+          "To &Latin\tAlt+L", "Fix &Keyboard Layout\tAlt+K", "&Passport Latin\tAlt+P"}) {
         QVERIFY2(!MenuItem(1, text)->isEnabled(), text);
     }
     QVERIFY(MenuItem(1, "&Cyrillic/Latin\tAlt+C")->isEnabled());
@@ -116,6 +119,8 @@ void MenusToolbarTest::editMenuStatesFollowTheTextWhenShown() {
     QVERIFY(MenuItem(1, "C&opy\tCtrl+Ins")->isEnabled());
     QVERIFY(MenuItem(1, "&Select All\tAlt+A")->isEnabled());
     QVERIFY(MenuItem(1, "Find\tCtrl+F")->isEnabled());
+    QVERIFY(MenuItem(1, "To &Cyrillic\tAlt+R")->isEnabled());
+    QVERIFY(MenuItem(1, "&Passport Latin\tAlt+P")->isEnabled());
     edit->hide();
 
     // An item runs its command: Undo takes the typing back, and Redo is enabled then.

@@ -33,6 +33,10 @@ TEST(MenuKeys, EveryCommandNamesItsKeysFromTheTable) {
         {ID_EDIT_FIND, "Ctrl+F"},
         {ID_CYRLAT_TOGGLE, "Alt+C"},
         {ID_ASCUNI_TOGGLE, "Alt+U"},
+        {ID_CONVERT_CYRILLIC, "Alt+R"},
+        {ID_CONVERT_LATIN, "Alt+L"},
+        {ID_CONVERT_LAYOUT, "Alt+K"},
+        {ID_CONVERT_PASSPORT, "Alt+P"},
         {ID_SHOW_HELP, "F1"},
         {ID_NEXT_PANE, "F6"},
         {ID_PREV_PANE, "Shift+F6"},
@@ -68,11 +72,13 @@ TEST(MenuKeys, MainMenuShowsTheKeysAndKeepsIdsStatesAndTheResource) {
     EXPECT_EQ(Texts(decorated[0].popup),
               (std::vector<std::string>{"&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "-",
                                         "E&xit"}));
-    EXPECT_EQ(Texts(decorated[1].popup),
-              (std::vector<std::string>{"&Undo\tCtrl+Z, Alt+Backspace", "&Redo\tCtrl+Y", "-",
-                                        "Cu&t\tShift+Del", "C&opy\tCtrl+Ins", "P&aste\tShift+Ins",
-                                        "-", "&Select All\tAlt+A", "-", "Find\tCtrl+F", "-",
-                                        "&Cyrillic/Latin\tAlt+C", "ASCII/&Unicode\tAlt+U"}));
+    EXPECT_EQ(
+        Texts(decorated[1].popup),
+        (std::vector<std::string>{
+            "&Undo\tCtrl+Z, Alt+Backspace", "&Redo\tCtrl+Y", "-", "Cu&t\tShift+Del",
+            "C&opy\tCtrl+Ins", "P&aste\tShift+Ins", "-", "&Select All\tAlt+A", "-", "Find\tCtrl+F",
+            "-", "&Cyrillic/Latin\tAlt+C", "ASCII/&Unicode\tAlt+U", "-", "To &Cyrillic\tAlt+R",
+            "To &Latin\tAlt+L", "Fix &Keyboard Layout\tAlt+K", "&Passport Latin\tAlt+P"}));
     EXPECT_EQ(Texts(decorated[2].popup), std::vector<std::string>{"&Toolbar"});
     EXPECT_EQ(Texts(decorated[3].popup), (std::vector<std::string>{"Help\tF1", "-", "&About"}));
     for (size_t m = 0; m < menu.size(); ++m) {

@@ -55,6 +55,10 @@ const std::map<std::string, UINT>& CommandNames() {
         {"ID_VIEW_TOOLBAR", ID_VIEW_TOOLBAR},
         {"ID_NEXT_PANE", ID_NEXT_PANE},
         {"ID_PREV_PANE", ID_PREV_PANE},
+        {"ID_CONVERT_CYRILLIC", ID_CONVERT_CYRILLIC},
+        {"ID_CONVERT_LATIN", ID_CONVERT_LATIN},
+        {"ID_CONVERT_LAYOUT", ID_CONVERT_LAYOUT},
+        {"ID_CONVERT_PASSPORT", ID_CONVERT_PASSPORT},
     };
     return names;
 }
