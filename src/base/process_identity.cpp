@@ -86,5 +86,9 @@ std::optional<ProcessIdentity> ParseProcessIdentity(const std::string& text) {
         return true;
     };
     if (!isNumber(pid) || !isNumber(ticks)) return std::nullopt;
-    return ProcessIdentity{std::atol(pid.c_str()), std::strtoull(ticks.c_str(), nullptr, 10), boot};
+    ProcessIdentity process{std::atol(pid.c_str()), std::strtoull(ticks.c_str(), nullptr, 10),
+                            boot};
+    // Only as the program writes it: one space between, no leading zeros.
+    if (ProcessIdentityText(process) != text) return std::nullopt;
+    return process;
 }
