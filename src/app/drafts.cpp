@@ -322,7 +322,11 @@ std::vector<DraftOfEndedInstance> DraftKeeper::DraftsOfEndedInstances() const {
         if (EndsWith(name, kDamagedSuffix)) continue;
         const auto bytes = ReadSmallFile(file);
         auto text = bytes ? DecodeRecovery(*bytes) : std::nullopt;
-        if (!text || (text->writer && IsRunning(*text->writer))) continue;
+        // This process's own draft at start is of a program that ran before in it (tests start
+        // the program more than once in one process).
+        const bool bOtherRunning = text && text->writer && !(*text->writer == CurrentProcess()) &&
+                                   IsRunning(*text->writer);
+        if (!text || bOtherRunning) continue;
         drafts.push_back(DraftOfEndedInstance{file, std::move(*text)});
     }
     const std::string old = RecoveryFilePath();

@@ -56,6 +56,10 @@ bool CQuorvelApp::InitInstance(IFrameHost& frameHost, IWindowHost& viewHost,
     return true;
 }
 
+CQuorvelApp::~CQuorvelApp() {
+    DropRecords();
+}
+
 bool CQuorvelApp::HasCommandHandler(UINT nId) const {
     return nId == ID_APP_ABOUT;
 }
@@ -110,7 +114,9 @@ bool CQuorvelApp::OfferRecovery() {
                                           text.form.value_or(m_pView->CurrentForm()));
             // The text is this instance's draft before the old one goes; the other drafts wait
             // for the next start, since the window holds one text.
-            if (m_pDrafts->WriteNow(*m_pView)) ::remove(draft.file.c_str());
+            if (m_pDrafts->WriteNow(*m_pView) && draft.file != m_pDrafts->DraftFile()) {
+                ::remove(draft.file.c_str());
+            }
             return true;
         }
         ::remove(draft.file.c_str());

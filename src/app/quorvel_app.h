@@ -17,6 +17,9 @@ class CQuorvelApp {
     CQuorvelApp() = default;
     CQuorvelApp(const CQuorvelApp&) = delete;
     CQuorvelApp& operator=(const CQuorvelApp&) = delete;
+    // An application dropped before it ended (a test, the scenario player's end of script)
+    // leaves no draft or lock record (see DropRecords).
+    ~CQuorvelApp();
 
     // Start-up: the document, the frame with its bars, the view in it; activation loads the
     // settings. args are the command-line arguments after the program's name; a file named

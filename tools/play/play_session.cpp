@@ -24,10 +24,6 @@ PlaySession::PlaySession(int nWidth, int nHeight) : m_viewHost(nWidth, nHeight, 
     m_viewHost.SetScreenOrigin(POINT{150 + 4, 150 + 50});
 }
 
-PlaySession::~PlaySession() {
-    if (m_bStarted) m_app.DropRecords();
-}
-
 void PlaySession::Wait(unsigned long long nMilliseconds) {
     if (HasEnded()) return;
     m_frameHost.AdvanceClock(nMilliseconds, [this](UINT nIdEvent) {

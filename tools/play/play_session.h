@@ -27,9 +27,8 @@ class PlaySession {
     PlaySession(int nWidth, int nHeight);
     PlaySession(const PlaySession&) = delete;
     PlaySession& operator=(const PlaySession&) = delete;
-    // The script is over: the program goes as at a normal end, asking nothing, so that it leaves
-    // no draft or lock record behind.
-    ~PlaySession();
+    // The script is over: the program goes asking nothing and leaves no draft or lock record.
+    ~PlaySession() = default;
 
     // Before the program starts: the desktop's size and the stored settings.
     void SetDesktopSize(int nWidth, int nHeight);
