@@ -1,4 +1,4 @@
-// Fuzz target: the recovery file a signal left behind is read safely, whatever it holds.
+// Fuzz target: a draft or older recovery file is read safely, whatever it holds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,11 +10,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     auto decoded = DecodeRecovery(bytes);
     if (!decoded) return 0;
-    // A file that reads is a whole one: writing its text again gives the same bytes.
     FuzzCheck(decoded->lines.GetCount() >= 1, "a recovered text has a line");
-    if (!decoded->form) return 0;  // the older version's file, which has no form
-    const std::string again =
-        EncodeRecovery(decoded->lines, decoded->path, *decoded->form, decoded->savedAt);
-    FuzzCheck(again == bytes, "a recovery file reads back as written");
+    // The older versions' files have no form or writer; a damaged draft is not whole.
+    if (!decoded->form || !decoded->writer) return 0;
+    const DraftHeader header{decoded->savedAt, decoded->path, *decoded->form, *decoded->writer};
+    const std::string again = EncodeRecovery(decoded->lines, header);
+    if (decoded->bWhole) {
+        FuzzCheck(again == bytes, "a whole draft reads back as written");
+    } else {
+        // What a damaged draft gives back is whole: written again, it reads the same lines.
+        const auto reread = DecodeRecovery(again);
+        FuzzCheck(reread && reread->bWhole && reread->lines.GetCount() == decoded->lines.GetCount(),
+                  "the whole part of a damaged draft reads back whole");
+    }
     return 0;
 }

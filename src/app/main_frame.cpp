@@ -227,7 +227,13 @@ void CMainFrame::OnIdle() {
             button.bChecked = state.m_nCheck != 0;
         }
         BarsChanged();
+        m_app.OnIdle();
     });
+}
+
+void CMainFrame::OnTimer(UINT nIdEvent) {
+    if (m_bClosed) return;
+    RunGuardedAgainstOutOfMemory(m_host.Platform(), [&] { m_app.OnTimer(nIdEvent); });
 }
 
 void CMainFrame::OnKeyDown(const KeyPress& key) {

@@ -34,6 +34,8 @@ class CMainFrame : public IViewFrame, public IFrameEvents {
     void OnUpdateToggleUnicode(CCmdUI* pCmdUI);
     // The close box, Alt+F4 and Exit.
     void OnClose() override;
+    // WM_TIMER: the application's timers.
+    void OnTimer(UINT nIdEvent) override;
     virtual ~CMainFrame() = default;
 
     // Commands from the menu, the toolbar and the accelerators: routed to the view, then the

@@ -8,7 +8,6 @@
 #include <new>
 
 #include "app/recovery.h"
-#include "base/file.h"
 #include "base/names.h"
 #include "platform/out_of_memory.h"
 
@@ -24,6 +23,8 @@ bool CQuorvelApp::InitInstance(IFrameHost& frameHost, IWindowHost& viewHost,
     m_pView->AttachHost(&viewHost);
     m_pView->SetFrame(m_pFrame.get());
     m_pFrame->SetView(m_pView.get());
+    m_pDrafts = std::make_unique<DraftKeeper>();
+    m_pView->SetOpenCheck([this](const std::string& path) { return MayOpen(path); });
 
     // Showing the frame activates the program, and the view gets the focus and paints.
     frameHost.ShowWindow(SW_SHOW);
@@ -32,9 +33,9 @@ bool CQuorvelApp::InitInstance(IFrameHost& frameHost, IWindowHost& viewHost,
     m_pView->SendMessage(WM_PAINT);
     m_pFrame->OnIdle();
 
-    // The text of a run that a signal ended comes back first, if the user wants it; a file
-    // named on the command line is then not opened over it. Memory running out in the offer
-    // leaves the recovery file for the next start.
+    // The text of a run that ended without saving comes back first, if the user wants it; a
+    // file named on the command line is then not opened over it. Memory running out in the
+    // offer leaves the drafts for the next start.
     IPlatform& platform = frameHost.Platform();
     if (RunGuardedAgainstOutOfMemory(
             platform, [&] { return OfferRecovery(); }, [] { return false; })) {
@@ -53,6 +54,10 @@ bool CQuorvelApp::InitInstance(IFrameHost& frameHost, IWindowHost& viewHost,
         m_pFrame->OnIdle();
     }
     return true;
+}
+
+CQuorvelApp::~CQuorvelApp() {
+    DropRecords();
 }
 
 bool CQuorvelApp::HasCommandHandler(UINT nId) const {
@@ -79,51 +84,80 @@ void CQuorvelApp::Activate(bool bActive) {
 void CQuorvelApp::OnFrameClosed() {
     // Losing the activation on the way out stores the modes and the window rectangle.
     Activate(false);
+    // A normal end keeps no draft; a signal's end keeps the one it just wrote.
+    if (m_pDrafts) {
+        if (!m_bKeepDraft) m_pDrafts->Discard(m_pFrameHost);
+        m_pDrafts->RemoveLock();
+    }
     m_bEnded = true;
 }
 
 bool CQuorvelApp::OfferRecovery() {
-    const std::string path = RecoveryFilePath();
-    if (path.empty()) return false;
-    FileReader file;
-    if (file.Open(path) != FileError::None) return false;
-    ByteBuffer bytes;
-    const bool read = file.ReadAll(bytes) == FileError::None;
-    auto text = read ? DecodeRecovery(std::string(bytes.data(), bytes.size())) : std::nullopt;
-    bool restored = false;
-    if (text && m_pView->MessageBox(RecoveryQuestion(text->savedAt), kProgramName,
-                                    MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        m_pView->RestoreRecoveredText(text->lines, text->path,
-                                      text->form.value_or(m_pView->CurrentForm()));
-        restored = true;
+    for (const std::string& damaged : m_pDrafts->SetAsideUnreadableDrafts()) {
+        m_pView->MessageBox(
+            "A draft of an unsaved text is damaged: nothing in it can be read.\n"
+            "It is kept as " +
+                damaged,
+            kProgramName, MB_OK | MB_ICONEXCLAMATION);
     }
-    // Offered once: Yes took it back into the editor, No discards it. A damaged file is of no
-    // use to anybody.
-    ::remove(path.c_str());
-    return restored;
+    for (DraftOfEndedInstance& draft : m_pDrafts->DraftsOfEndedInstances()) {
+        RecoveredText& text = draft.text;
+        std::string question = (text.path.empty() ? std::string("Untitled") : text.path) + "\n";
+        if (!text.bWhole) {
+            question += "The end of this draft was lost; the text before the damage is whole.\n";
+        }
+        question += RecoveryQuestion(text.savedAt);
+        const UINT icon = text.bWhole ? MB_ICONQUESTION : MB_ICONEXCLAMATION;
+        // Each draft stays until its question is answered: an end meanwhile keeps it.
+        if (m_pView->MessageBox(question, kProgramName, MB_YESNO | icon) == IDYES) {
+            m_pView->RestoreRecoveredText(text.lines, text.path,
+                                          text.form.value_or(m_pView->CurrentForm()));
+            // The text is this instance's draft before the old one goes; the other drafts wait
+            // for the next start, since the window holds one text.
+            if (m_pDrafts->WriteNow(*m_pView) && draft.file != m_pDrafts->DraftFile()) {
+                ::remove(draft.file.c_str());
+            }
+            return true;
+        }
+        ::remove(draft.file.c_str());
+    }
+    return false;
+}
+
+bool CQuorvelApp::MayOpen(const std::string& path) {
+    if (!m_pDrafts || !m_pDrafts->IsOpenElsewhere(path)) return true;
+    return m_pView->MessageBox(path + "\nis open in another Vestrum window.\nOpen it anyway ?",
+                               kProgramName, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+void CQuorvelApp::OnIdle() {
+    if (!m_bEnded && m_pView && m_pDrafts) m_pDrafts->AfterInput(*m_pView, *m_pFrameHost);
+}
+
+void CQuorvelApp::OnTimer(UINT nIdEvent) {
+    if (m_bEnded || !m_pView || !m_pDrafts) return;
+    if (nIdEvent == kDraftTimerId) m_pDrafts->OnTimer(*m_pView, *m_pFrameHost);
+}
+
+void CQuorvelApp::DropRecords() {
+    if (m_bEnded || !m_pDrafts) return;
+    m_pDrafts->Discard(m_pFrameHost);
+    m_pDrafts->RemoveLock();
 }
 
 void CQuorvelApp::OnTerminationSignal() {
     if (m_bEnded || !m_pView) return;
     if (m_pView->IsModified()) {
-        const std::string path = RecoveryFilePath();
-        AtomicFileWriter file;
-        // The text is the user's alone: nobody else may read the recovery file.
         bool bKept = false;
         try {
-            if (!path.empty() && file.Open(path, 0600) == FileError::None) {
-                const std::string bytes =
-                    EncodeRecovery(m_pView->Lines(), m_pView->FullPath(), m_pView->CurrentForm(),
-                                   std::time(nullptr));
-                bKept = file.Write(bytes.data(), bytes.size()) == FileError::None &&
-                        file.Commit() == FileError::None;
-            }
+            bKept = m_pDrafts && m_pDrafts->WriteNow(*m_pView);
         } catch (const std::bad_alloc&) {
             // A text too big for the memory left cannot be kept; the program ends all the same.
         }
         // The program ends asking nothing: where the text could not go is said on the way out.
         if (!bKept) std::fprintf(stderr, "vestrum: the unsaved text could not be kept\n");
     }
+    m_bKeepDraft = true;
     m_pView->CloseDialogs();
     m_pFrameHost->DestroyWindow();
     OnFrameClosed();

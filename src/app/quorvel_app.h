@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/drafts.h"
 #include "app/main_frame.h"
 #include "app/quorvel_doc.h"
 #include "editor/quorvel_view.h"
@@ -16,6 +17,9 @@ class CQuorvelApp {
     CQuorvelApp() = default;
     CQuorvelApp(const CQuorvelApp&) = delete;
     CQuorvelApp& operator=(const CQuorvelApp&) = delete;
+    // An application dropped before it ended (a test, the scenario player's end of script)
+    // leaves no draft or lock record (see DropRecords).
+    ~CQuorvelApp();
 
     // Start-up: the document, the frame with its bars, the view in it; activation loads the
     // settings. args are the command-line arguments after the program's name; a file named
@@ -28,9 +32,17 @@ class CQuorvelApp {
     bool HasCommandHandler(UINT nId) const;
     void OnAppAbout();
 
-    // SIGTERM or SIGHUP: the program ends without a question, and a modified text goes to the
-    // recovery file, which the next start offers back.
+    // SIGTERM or SIGHUP: the program ends without a question, and a modified text goes to its
+    // draft at once, which the next start offers back.
     void OnTerminationSignal();
+    // After every input: the draft and the lock record follow the text.
+    void OnIdle();
+    void OnTimer(UINT nIdEvent);
+    // The program goes without a normal end (the scenario player's script is over): its draft
+    // and lock record go with it, nothing asked.
+    void DropRecords();
+    // The drafts of this instance; null before the start.
+    DraftKeeper* Drafts() { return m_pDrafts.get(); }
 
     // The frame closed: the program is deactivated on its way out, then ends.
     void OnFrameClosed();
@@ -42,13 +54,17 @@ class CQuorvelApp {
     CQuorvelView* View() { return m_pView.get(); }
 
   private:
-    // Offers the text a signal left behind; true when the user took it back.
+    // Offers the drafts of ended instances, newest first; true when the user took one back.
     bool OfferRecovery();
+    // Open's question when another running instance has the file: false when the user said No.
+    bool MayOpen(const std::string& path);
 
     IFrameHost* m_pFrameHost = nullptr;
     std::unique_ptr<CQuorvelDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<CQuorvelView> m_pView;
+    std::unique_ptr<DraftKeeper> m_pDrafts;
     bool m_bActive = false;
     bool m_bEnded = false;
+    bool m_bKeepDraft = false;  // the end of a signal, whose draft stays for the next start
 };

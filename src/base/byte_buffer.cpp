@@ -1,8 +1,24 @@
 // ByteBuffer: growth and shrinking by realloc, so that a big block moves its pages, not its bytes.
 #include "base/byte_buffer.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstring>
 #include <new>
+
+namespace {
+// A big block asks for huge pages where the system gives them on request: a text of 100 MB then
+// takes a few hundred page table entries instead of 25,000, which makes the copy of the process
+// that writes a draft quick to make.
+void AdviseHugePages(void* data, size_t n) {
+    constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+    if (n < 4 * kHugePage) return;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + n) & ~(kHugePage - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+}  // namespace
 
 ByteBuffer::ByteBuffer(const char* bytes, size_t n) {
     if (n == 0) return;
@@ -18,6 +34,7 @@ bool ByteBuffer::Reserve(size_t n) {
     m_data.release();
     m_data.reset(static_cast<char*>(grown));
     m_capacity = n;
+    AdviseHugePages(grown, n);
     return true;
 }
 

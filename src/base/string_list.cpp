@@ -150,6 +150,7 @@ void CStringList::RoomForChange() {
 }
 
 void CStringList::SetAt(POSITION pos, std::string_view text) {
+    ++m_nChanges;
     const size_t n = text.size();
     if (m_bKeepingChanges) {
         // The old bytes stay as they are, for a rollback, and the line gets new ones.
@@ -251,6 +252,7 @@ void CStringList::KeepInsertion(CStringListNode* node) {
 }
 
 POSITION CStringList::AddTail(std::string_view text) {
+    ++m_nChanges;
     RoomForChange();
     CStringListNode* node = NewNodeWithText(text, text.size());
     LinkAtTail(node);
@@ -266,6 +268,7 @@ const char* CStringList::KeepBytes(ByteBuffer bytes) {
 }
 
 POSITION CStringList::AddTailSlice(const char* data, size_t n) {
+    ++m_nChanges;
     RoomForChange();
     CStringListNode* node = NewNode();
     if (n > 0) {
@@ -282,6 +285,7 @@ POSITION CStringList::AddTailSlice(const char* data, size_t n) {
 }
 
 void CStringList::AppendAll(CStringList&& other) {
+    ++m_nChanges;
     if (&other == this || other.IsEmpty()) return;
     // The only memory needed, asked for before anything moves.
     m_nodeBlocks.reserve(m_nodeBlocks.size() + other.m_nodeBlocks.size());
@@ -322,6 +326,7 @@ void CStringList::AppendAll(CStringList&& other) {
 }
 
 POSITION CStringList::InsertAfter(POSITION pos, std::string_view text) {
+    ++m_nChanges;
     if (pos == m_pTail) return AddTail(text);
     RoomForChange();
     // Room to grow by half again, as a line set anew gets, so typing at its end rarely moves it.
@@ -332,6 +337,7 @@ POSITION CStringList::InsertAfter(POSITION pos, std::string_view text) {
 }
 
 void CStringList::RemoveAt(POSITION pos) {
+    ++m_nChanges;
     RoomForChange();
     if (m_pHint) {
         if (pos == m_pHint) {
@@ -371,6 +377,7 @@ void CStringList::RemoveAt(POSITION pos) {
 }
 
 void CStringList::RemoveAll() {
+    ++m_nChanges;
     if (!m_bKeepingChanges) {
         FreeAll();
         return;
@@ -499,6 +506,7 @@ void CStringList::Undo(Change& change) noexcept {
 }
 
 void CStringList::RollBackChanges() noexcept {
+    ++m_nChanges;
     for (auto change = m_changes.rbegin(); change != m_changes.rend(); ++change)
         Undo(*change);
     m_changes.clear();

@@ -73,6 +73,9 @@ class CStringList {
     // Neither list may be keeping its changes.
     void AppendAll(CStringList&& other);
 
+    // Grows with every change of the lines, so a reader can tell whether they changed since.
+    unsigned long long ChangeCount() const { return m_nChanges; }
+
     // The node at a 0-based index, or null when out of range. The walk starts from whichever
     // known node is nearest: the head, the tail or the node this call reached last, so that
     // reaching the same or a neighbouring line again costs nothing however long the list is.
@@ -151,4 +154,5 @@ class CStringList {
 
     bool m_bKeepingChanges = false;
     std::vector<Change> m_changes;
+    unsigned long long m_nChanges = 0;
 };

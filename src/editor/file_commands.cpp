@@ -86,7 +86,7 @@ void CQuorvelView::OnFileOpen() {
     CFileDialog dialog(Platform().FileDialogs(), true, "", kDialogFlags, kFilter);
     dialog.SetInitialFolder(ReadSaveDir());
     m_bCtrl = false;
-    if (dialog.DoModal() == IDOK) {
+    if (dialog.DoModal() == IDOK && (!m_openCheck || m_openCheck(dialog.GetPathName()))) {
         const std::string path = dialog.GetPathName();
         FileText text;
         const ReadResult result = ReadTextFile(path, text);
@@ -97,6 +97,8 @@ void CQuorvelView::OnFileOpen() {
 
 bool CQuorvelView::OpenFileFromCommandLine(const std::string& path) {
     return AsWholeAction([&] {
+        // Declined: the program goes on with a new text.
+        if (m_openCheck && !m_openCheck(path)) return true;
         FileText text;
         const ReadResult result = ReadTextFile(path, text);
         TakeReadText(result, std::move(text), path);

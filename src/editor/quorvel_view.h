@@ -1,6 +1,7 @@
 // CQuorvelView: the editor view, which owns the text and every piece of editing state.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -127,6 +128,10 @@ class CQuorvelView : public CWnd,
     void OnAppExit();
     // WM_CLOSE: false when the user's save did not happen and the text must stay.
     bool OnClose();
+    // Asked before Open (the command or the command line) reads a file: false opens nothing.
+    void SetOpenCheck(std::function<bool(const std::string& path)> check) {
+        m_openCheck = std::move(check);
+    }
     // Opens a file named on the command line as Open opens it; false when it could not be read.
     bool OpenFileFromCommandLine(const std::string& path);
     const std::string& FileTitle() const { return m_strPath; }
@@ -402,6 +407,7 @@ class CQuorvelView : public CWnd,
     bool m_bMouseDown = false;
     bool m_bModified = false;
     CString m_strPath;
+    std::function<bool(const std::string& path)> m_openCheck;
     std::string m_strFullPath;  // where Save writes: the file's own full path, "" when untitled
     // The form Save writes; none while it follows the Unicode mode (a new text, or after the
     // mode was toggled).

@@ -42,6 +42,8 @@ class IFrameEvents {
     virtual void OnKeyUp(UINT vk, bool alt) = 0;
     // The close box and Alt+F4.
     virtual void OnClose() = 0;
+    // A timer set with IFrameHost::SetTimer is due (WM_TIMER).
+    virtual void OnTimer(UINT nIdEvent) = 0;
 };
 
 class IFrameHost {
@@ -63,4 +65,8 @@ class IFrameHost {
     virtual void BarsChanged(const CToolBar& toolBar, const CStatusBar& statusBar) = 0;
     // The frame is gone; the program ends.
     virtual void DestroyWindow() = 0;
+    // A timer that reports OnTimer(nIdEvent) every nElapse milliseconds until it is killed;
+    // setting a timer that exists starts it again with the new period.
+    virtual void SetTimer(UINT nIdEvent, UINT nElapse) = 0;
+    virtual void KillTimer(UINT nIdEvent) = 0;
 };

@@ -30,6 +30,8 @@ class IPlatform {
     virtual std::unique_ptr<IDialogWindow> CreateDialogWindow(const DialogTemplate& dialog,
                                                               IDialogEvents& events,
                                                               POINT topLeft) = 0;
+    // Milliseconds on a clock that only goes forward (from some start), the clock of the timers.
+    virtual unsigned long long GetTickCount64() const = 0;
     // The desktop's work area, in screen pixels.
     virtual RECT DesktopRect() const = 0;
     // The work area of the screen that holds most of a rectangle (the primary screen's when none

@@ -1,17 +1,20 @@
 # Case: SIGTERM or SIGHUP ends the real program with nothing asked and keeps a modified text, with
 # its file's name; the next start offers it back: Yes puts it in the editor, No discards it.
 e2e_start_session
-recovery="$XDG_DATA_HOME/Vestrum/recovery"
+drafts="$XDG_DATA_HOME/Vestrum/drafts"
+# The draft the signal left (the only one then), found again after each signal.
+recovery=""
+find_draft() { recovery=$(ls "$drafts"/draft-* 2>/dev/null | head -n 1); }
 wait_question() { e2e_wait_window '^Vestrum$' 10; }
 
-# What the program's data folder holds once the answer has taken effect (empty: nothing kept).
+# Whether the draft offered is still there once the answer has taken effect (empty: it went).
 kept_after_answer() {
     local i
     for ((i = 0; i < 50; i++)); do
         [ -e "$recovery" ] || break
         sleep 0.1
     done
-    ls -A "$XDG_DATA_HOME/Vestrum" 2>/dev/null
+    [ -e "$recovery" ] && echo "$recovery"
 }
 
 # The whole text as another program pastes it.
@@ -28,7 +31,8 @@ e2e_type def
 check_eq "the edit arrived" "$(printf abcdef | e2e_hex)" "$(copy_all abcdef)"
 kill -TERM "$E2E_EDITOR_PID"
 check_exits "SIGTERM ends the program without a question"
-check_eq "the recovery file is private" 600 "$(stat -c %a "$recovery" 2>/dev/null)"
+find_draft
+check_eq "the draft is private" 600 "$(stat -c %a "$recovery" 2>/dev/null)"
 check_eq "the file itself is untouched" "$(printf abc | e2e_hex)" "$(e2e_hex <"$E2E_TMP/named.txt")"
 e2e_launch_editor
 box=$(wait_question)
@@ -49,7 +53,7 @@ else
 fi
 kill -TERM "$E2E_EDITOR_PID"
 check_exits "SIGTERM on a saved text ends the program"
-check_eq "a saved text leaves nothing to recover" "" "$(ls -A "$XDG_DATA_HOME/Vestrum" 2>/dev/null)"
+check_eq "a saved text leaves nothing to recover" "" "$(ls -A "$drafts" 2>/dev/null)"
 
 # SIGHUP (a logout) on an untitled text, then No at the next start.
 e2e_start_editor
@@ -57,6 +61,7 @@ e2e_type xyz
 check_eq "the typing arrived" "$(printf xyz | e2e_hex)" "$(copy_all xyz)"
 kill -HUP "$E2E_EDITOR_PID"
 check_exits "SIGHUP ends the program without a question"
+find_draft
 [ -f "$recovery" ] && e2e_pass "SIGHUP keeps the text" || e2e_fail "SIGHUP keeps the text"
 e2e_launch_editor
 box=$(wait_question)
@@ -78,6 +83,7 @@ box=$(wait_question)
 if [ -n "$box" ]; then
     kill -TERM "$E2E_EDITOR_PID"
     check_exits "SIGTERM during the save question ends the program"
+    find_draft
     [ -f "$recovery" ] && e2e_pass "the text of a question interrupted by a signal is kept" ||
         e2e_fail "the text of a question interrupted by a signal is kept"
 else

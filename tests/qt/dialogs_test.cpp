@@ -229,7 +229,8 @@ void DialogsTest::aTerminationSignalKeepsTheTextForTheNextStart() {
     ::raise(SIGTERM);
     QTRY_VERIFY(m_program->App().HasEnded());
     QVERIFY(!Frame().isVisible());
-    const QString recovery = qEnvironmentVariable("XDG_DATA_HOME") + "/Vestrum/recovery";
+    // The draft is written at once.
+    const QString recovery = QString::fromStdString(m_program->App().Drafts()->DraftFile());
     QVERIFY(QFile::exists(recovery));
     EndProgram(m_program);
 
@@ -239,10 +240,12 @@ void DialogsTest::aTerminationSignalKeepsTheTextForTheNextStart() {
         m_program = StartProgram();
         QCOMPARE(script.Seen(), 1);
     }
-    QVERIFY2(box.text.startsWith("Recover the unsaved text from "), qPrintable(box.text));
+    QVERIFY2(box.text.startsWith("Untitled\nRecover the unsaved text from "), qPrintable(box.text));
     QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(Lines(*m_program), QStringList{"ab"});
     QVERIFY(m_program->App().View()->IsModified());
+    // The text taken back is this instance's draft now, until the program ends normally.
+    EndProgram(m_program);
     QVERIFY(!QFile::exists(recovery));
 }
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# A signal ends the program without a question and keeps a modified text; the next start offers
-# it back: Yes puts it in the editor, No discards it. Driven through the scenario player.
+# A signal ends the program without a question and keeps a modified text in its draft at once;
+# the next start offers it back: Yes puts it in the editor, No discards it. Driven through the scenario player.
 set -euo pipefail
 play=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/data"
 fail() { echo "FAIL: $*"; exit 1; }
+# The draft a signal left behind ("" when none).
+draft() { ls "$XDG_DATA_HOME"/Vestrum/drafts/draft-* 2>/dev/null | head -n 1; }
 
 # Runs the player on a script fed through a pipe, then sends it a signal while it waits.
 run_and_signal() {
@@ -16,7 +18,7 @@ run_and_signal() {
     local pid=$!
     exec 7> "$work/in"
     printf '%b' "$script" >&7
-    # Until the player has done the commands: the recovery must hold all of them.
+    # Until the player has done the commands: the draft must hold all of them.
     sleep 0.5
     kill "-$signal" "$pid"
     local status=0
@@ -28,20 +30,21 @@ run_and_signal() {
 
 # SIGTERM with a modified text: nothing asked, the text kept privately.
 run_and_signal TERM 'mode cyrillic\ntype privet\\nmir\n'
-[ -f "$XDG_DATA_HOME/Vestrum/recovery" ] || fail "no recovery file after SIGTERM"
-[ "$(stat -c %a "$XDG_DATA_HOME/Vestrum/recovery")" = 600 ] || fail "the recovery file is readable by others"
+[ -f "$(draft)" ] || fail "no draft after SIGTERM"
+[ "$(stat -c %a "$(draft)")" = 600 ] || fail "the draft is readable by others"
 out=$(printf 'answer yes\ndump\n' | "$play" -)
 echo "$out" | grep -q '"lines": \["привет", "мир"\]' || fail "Yes did not bring the text back: $out"
 echo "$out" | grep -q '"modified": true' || fail "the recovered text is not marked modified"
 echo "$out" | grep -q 'Recover the unsaved text from ' || fail "no question was asked: $out"
-[ ! -e "$XDG_DATA_HOME/Vestrum/recovery" ] || fail "the recovery file stayed after Yes"
+# Yes made it the new instance's draft, which its normal end removed.
+[ -z "$(draft)" ] || fail "a draft stayed after Yes: $(draft)"
 
 # SIGHUP (a logout) likewise; No discards the text and the file.
 run_and_signal HUP 'type abc\n'
-[ -f "$XDG_DATA_HOME/Vestrum/recovery" ] || fail "no recovery file after SIGHUP"
+[ -f "$(draft)" ] || fail "no draft after SIGHUP"
 out=$(printf 'answer no\ndump\n' | "$play" -)
 echo "$out" | grep -q '"lines": \[""\]' || fail "No kept the text: $out"
-[ ! -e "$XDG_DATA_HOME/Vestrum/recovery" ] || fail "the recovery file stayed after No"
+[ -z "$(draft)" ] || fail "the draft stayed after No"
 
 # The recovered text keeps its form: a UTF-8 file with its mark saves as UTF-8 with the mark.
 printf '\xef\xbb\xbf\xd1\x91\n' > "$work/utf8.txt"
@@ -53,6 +56,6 @@ echo "$out" | grep -q '"status": \[[^]]*"UTF-8 BOM"\]' || fail "the recovered te
 
 # An unmodified text leaves nothing behind, and the next start asks nothing.
 run_and_signal TERM 'dump\n'
-[ ! -e "$XDG_DATA_HOME/Vestrum/recovery" ] || fail "a recovery file for an unmodified text"
+[ -z "$(draft)" ] || fail "a draft for an unmodified text"
 out=$(printf 'dump\n' | "$play" -) || fail "a question was asked with nothing to recover"
 echo "signal recovery: 4 cases passed"

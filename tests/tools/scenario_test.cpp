@@ -8,7 +8,11 @@
 // ("# size: W H", "# file: {dir}/NAME") read by the player.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -47,7 +51,25 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-class Scenario : public testing::TestWithParam<std::string> {};
+// Each script has a data folder of its own, so that the drafts and lock records of scripts run at
+// the same time never meet, and reads times in UTC, so that the times it prints are fixed.
+class Scenario : public testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override {
+        m_data = fs::temp_directory_path() /
+                 ("vestrum-scenario-" + std::to_string(::getpid()) + "-" + GetParam());
+        fs::remove_all(m_data);
+        fs::create_directories(m_data);
+        ::setenv("XDG_DATA_HOME", m_data.c_str(), 1);
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+    void TearDown() override {
+        std::error_code error;
+        fs::remove_all(m_data, error);
+    }
+    fs::path m_data;
+};
 
 TEST_P(Scenario, MatchesExpectedOutput) {
     const fs::path dir = VESTRUM_SCENARIO_DIR;

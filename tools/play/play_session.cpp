@@ -1,7 +1,17 @@
 // PlaySession: message sequences of keys, mouse and dialogs, as a user's actions make them.
 #include "play_session.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/recovery.h"
+#include "base/process_identity.h"
+#include "base/user_data.h"
+#include "json_writer.h"
 
 #include "dialogs/find_dlg.h"
 #include "dialogs/help_dlg.h"
@@ -12,6 +22,62 @@
 PlaySession::PlaySession(int nWidth, int nHeight) : m_viewHost(nWidth, nHeight, m_platform) {
     // The view's client area lies inside the frame, below its menu and toolbar.
     m_viewHost.SetScreenOrigin(POINT{150 + 4, 150 + 50});
+}
+
+void PlaySession::Wait(unsigned long long nMilliseconds) {
+    if (HasEnded()) return;
+    m_frameHost.AdvanceClock(nMilliseconds, [this](UINT nIdEvent) {
+        if (HasEnded()) return;
+        m_app.Frame()->OnTimer(nIdEvent);
+        if (DraftKeeper* pDrafts = m_app.Drafts()) pDrafts->WaitForWrite();
+        Idle();
+    });
+}
+
+std::string PlaySession::DraftsJson() {
+    namespace fs = std::filesystem;
+    const std::string folder = DraftsFolder();
+    const ProcessIdentity& self = CurrentProcess();
+    const std::string own = std::to_string(self.pid) + "-" + std::to_string(self.startTicks);
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    JsonWriter json;
+    json.BeginObject().Key("files").BeginArray();
+    for (const std::string& name : names) {
+        const std::string file = folder + "/" + name;
+        std::string shown = name;
+        if (const size_t at = shown.find(own); at != std::string::npos) {
+            shown.replace(at, own.size(), "self");
+        }
+        struct stat info {};
+        ::stat(file.c_str(), &info);
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(info.st_mode & 07777));
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        json.BeginObject().Key("name").String(shown).Key("mode").String(mode);
+        if (name.rfind("draft-", 0) == 0) {
+            if (const auto text = DecodeRecovery(bytes.str())) {
+                json.Key("path").String(text->path).Key("whole").Bool(text->bWhole);
+                json.Key("lines").BeginArray();
+                for (POSITION pos = text->lines.GetHeadPosition(); pos;)
+                    json.String(Cp1251ToUtf8(CStringList::GetNext(pos)));
+                json.EndArray();
+            }
+        } else if (name.rfind("lock-", 0) == 0) {
+            // The path is the record's last line.
+            std::string content = bytes.str();
+            if (!content.empty() && content.back() == '\n') content.pop_back();
+            json.Key("path").String(content.substr(content.rfind('\n') + 1));
+        }
+        json.EndObject();
+    }
+    json.EndArray().EndObject();
+    return json.Text();
 }
 
 void PlaySession::SetDesktopSize(int nWidth, int nHeight) {

@@ -25,6 +25,10 @@ class PlaySession {
     static const std::vector<DumpField>& DumpFields();
 
     PlaySession(int nWidth, int nHeight);
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
+    // The script is over: the program goes asking nothing and leaves no draft or lock record.
+    ~PlaySession() = default;
 
     // Before the program starts: the desktop's size and the stored settings.
     void SetDesktopSize(int nWidth, int nHeight);
@@ -37,6 +41,13 @@ class PlaySession {
     void Terminate() {
         if (m_bStarted && !HasEnded()) m_app.OnTerminationSignal();
     }
+
+    // Time passes: the clock moves on by nMilliseconds and each timer reports when it is due; a
+    // draft whose writing a timer began is waited for, so the result never depends on speed.
+    void Wait(unsigned long long nMilliseconds);
+    // The drafts folder as one line of JSON: each draft and lock record with its content, this
+    // instance's names with "self" for its process.
+    std::string DraftsJson();
 
     // One key press and release with the modifier keys' own presses around it; accelerators
     // first, as the frame translates them.

@@ -18,6 +18,7 @@
 #include "base/codepage.h"
 #include "base/string_list.h"
 #include "base/termination.h"
+#include "base/user_data.h"
 #include "json_writer.h"
 #include "platform/constants.h"
 #include "play_session.h"
@@ -296,10 +297,29 @@ class Interpreter {
 
     // "PATH HEX...": the file at PATH holds exactly the bytes written in hex (spaces between
     // them are free).
+    // "{drafts}" at the start of a path stands for the drafts folder.
+    static std::string ExpandPath(const std::string& path) {
+        if (path.rfind("{drafts}", 0) != 0) return path;
+        return DraftsFolder() + path.substr(8);
+    }
+
+    static void WriteText(const std::string& rest) {
+        const size_t space = rest.find(' ');
+        if (rest.empty() || space == 0) throw ScriptError{"writetext needs PATH TEXT"};
+        const std::string path = ExpandPath(rest.substr(0, space));
+        std::string bytes;
+        for (const char32_t ch :
+             DecodeText(space == std::string::npos ? "" : rest.substr(space + 1)))
+            AppendUtf8(bytes, ch);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) throw ScriptError{"writetext: cannot write " + path};
+    }
+
     static void WriteFile(const std::string& rest) {
         const size_t space = rest.find(' ');
         if (rest.empty() || space == 0) throw ScriptError{"writefile needs PATH [HEX]"};
-        const std::string path = rest.substr(0, space);
+        const std::string path = ExpandPath(rest.substr(0, space));
         std::string bytes;
         std::string digits;
         for (const char c : space == std::string::npos ? std::string() : rest.substr(space)) {
@@ -321,7 +341,7 @@ class Interpreter {
 
     // The bytes of the file at path in hex, one space between bytes; "missing" when there is none.
     static std::string FileBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(ExpandPath(path), std::ios::binary);
         if (!in) return "missing";
         static const char kDigits[] = "0123456789abcdef";
         std::string out;
@@ -331,6 +351,15 @@ class Interpreter {
             out += kDigits[static_cast<unsigned char>(c) & 0xF];
         }
         return out;
+    }
+
+    void Wait(const std::string& seconds) {
+        char* end = nullptr;
+        const double value = std::strtod(seconds.c_str(), &end);
+        if (seconds.empty() || *end != '\0' || !(value >= 0 && value <= 86400)) {
+            throw ScriptError{"wait needs SECONDS from 0 to 86400"};
+        }
+        Session().Wait(static_cast<unsigned long long>(std::llround(value * 1000)));
     }
 
     void Mode(const std::string& mode) {
@@ -478,8 +507,20 @@ const std::vector<Command>& Interpreter::Commands() {
          "queues the result of the next file dialog: the full path chosen (with the encoding "
          "picked in Save As; none keeps the preselected one), or Cancel after browsing to FOLDER",
          Stage::Queue, [](I& i, S rest) { i.QueueDialogResult(rest); }},
-        {"writefile", "PATH HEX", "writes the bytes given in hex to the file PATH", Stage::Queue,
-         [](I&, S rest) { Interpreter::WriteFile(rest); }},
+        {"writefile", "PATH HEX",
+         "writes the bytes given in hex to the file PATH ({drafts} at its start: the drafts "
+         "folder)",
+         Stage::Queue, [](I&, S rest) { Interpreter::WriteFile(rest); }},
+        {"writetext", "PATH TEXT", "writes TEXT (UTF-8, with its escapes) to the file PATH",
+         Stage::Queue, [](I&, S rest) { Interpreter::WriteText(rest); }},
+        {"drafts", "",
+         "prints the drafts folder as one line of JSON: each file's name (\"self\" for this "
+         "instance's process), mode, and a draft's path, whole and lines or a lock record's path",
+         Stage::Report, [](I& i, S) { i.m_out << i.Session().DraftsJson() << '\n'; }},
+        {"wait", "SECONDS",
+         "time passes (decimals allowed): each timer fires when it is due, and a draft being "
+         "written is waited for",
+         Stage::Action, [](I& i, S rest) { i.Wait(rest); }},
         {"filebytes", "PATH", "prints the bytes of the file PATH in hex, or missing", Stage::Report,
          [](I& i, S rest) { i.m_out << Interpreter::FileBytes(rest) << '\n'; }},
         {"dump", "", "prints the state as one line of JSON (its fields below)", Stage::Report,

@@ -1,6 +1,8 @@
 // The headless backend's top-level window: caption, placement on the desktop, and the bars.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 
 #include "platform/frame_host.h"
@@ -18,8 +20,14 @@ class HeadlessFrameHost : public IFrameHost {
     void ShowWindow(UINT nCmdShow) override;
     void BarsChanged(const CToolBar&, const CStatusBar&) override {}
     void DestroyWindow() override { m_bDestroyed = true; }
+    void SetTimer(UINT nIdEvent, UINT nElapse) override;
+    void KillTimer(UINT nIdEvent) override { m_timers.erase(nIdEvent); }
 
     bool IsDestroyed() const { return m_bDestroyed; }
+    // Moves the platform's clock on by nMilliseconds, reporting each timer at the moment it is
+    // due, in the order they fall due.
+    void AdvanceClock(unsigned long long nMilliseconds,
+                      const std::function<void(UINT nIdEvent)>& onTimer);
 
   private:
     HeadlessPlatform& m_platform;
@@ -27,4 +35,9 @@ class HeadlessFrameHost : public IFrameHost {
     // Until the program places it, the window is where a new window appears.
     WINDOWPLACEMENT m_placement{SW_SHOWNORMAL, RECT{0, 0, 640, 480}};
     bool m_bDestroyed = false;
+    struct Timer {
+        UINT nElapse = 0;
+        unsigned long long nDue = 0;
+    };
+    std::map<UINT, Timer> m_timers;
 };

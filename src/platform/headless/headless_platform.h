@@ -75,6 +75,9 @@ class HeadlessPlatform : public IPlatform, private IFileDialogs {
                                                       IDialogEvents& events,
                                                       POINT topLeft) override;
     RECT DesktopRect() const override { return m_desktop; }
+    // The clock stands still until the script moves it.
+    unsigned long long GetTickCount64() const override { return m_nNow; }
+    void SetClock(unsigned long long nNow) { m_nNow = nNow; }
     // The modeless dialog windows that exist, oldest first.
     const std::vector<HeadlessDialogWindow*>& DialogWindows() const { return m_dialogWindows; }
     void RegisterDialog(HeadlessDialogWindow* pWindow) { m_dialogWindows.push_back(pWindow); }
@@ -120,6 +123,7 @@ class HeadlessPlatform : public IPlatform, private IFileDialogs {
     static constexpr int kEscapeAnswer = -1;
 
     RECT m_desktop;
+    unsigned long long m_nNow = 0;
     HeadlessClipboard m_clipboard;
     HeadlessProfile m_profile;
     std::deque<int> m_answers;

@@ -282,6 +282,24 @@ void QtFrameWindow::DestroyWindow() {
     QTimer::singleShot(0, qApp, &QApplication::quit);
 }
 
+void QtFrameWindow::SetTimer(UINT nIdEvent, UINT nElapse) {
+    auto& timer = m_timers[nIdEvent];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        QObject::connect(timer.get(), &QTimer::timeout, this, [this, nIdEvent] {
+            // Before the program is wired up, or after it ended, nobody takes the report.
+            if (!m_pFrame || m_bDestroyed) return;
+            m_pFrame->OnTimer(nIdEvent);
+            if (m_afterInput && !m_bDestroyed) m_afterInput();
+        });
+    }
+    timer->start(static_cast<int>(nElapse));
+}
+
+void QtFrameWindow::KillTimer(UINT nIdEvent) {
+    m_timers.erase(nIdEvent);
+}
+
 void QtFrameWindow::closeEvent(QCloseEvent* event) {
     if (m_bDestroyed) {
         event->accept();

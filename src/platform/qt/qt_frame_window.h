@@ -9,6 +9,8 @@
 #include <QToolButton>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -52,6 +54,8 @@ class QtFrameWindow : public QMainWindow, public IFrameHost {
     void ShowWindow(UINT nCmdShow) override;
     void BarsChanged(const CToolBar& toolBar, const CStatusBar& statusBar) override;
     void DestroyWindow() override;
+    void SetTimer(UINT nIdEvent, UINT nElapse) override;
+    void KillTimer(UINT nIdEvent) override;
 
     QToolBar* ToolBarWidget() const { return m_toolBar; }
     QToolButton* ToolButton(int nIndex) const;
@@ -87,4 +91,6 @@ class QtFrameWindow : public QMainWindow, public IFrameHost {
     // The border last seen around the window in its normal state.
     QMargins m_normalBorder;
     bool m_bDestroyed = false;
+    // The program's timers by id.
+    std::map<UINT, std::unique_ptr<QTimer>> m_timers;
 };

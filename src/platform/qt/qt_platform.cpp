@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/constants.h"
 #include "platform/qt/qt_dialog_window.h"
@@ -381,4 +382,10 @@ FileDialogResult QtPlatform::Run(const FileDialogRequest& request) {
         result.folder = dialog.directory().absolutePath().toStdString();
     }
     return result;
+}
+
+unsigned long long QtPlatform::GetTickCount64() const {
+    return static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now().time_since_epoch())
+                                               .count());
 }

@@ -63,6 +63,7 @@ class QtPlatform : public IPlatform, private IFileDialogs {
                                                       IDialogEvents& events,
                                                       POINT topLeft) override;
     RECT DesktopRect() const override;
+    unsigned long long GetTickCount64() const override;
     RECT WorkAreaNear(const RECT& rect) const override;
 
     QtFontCache& Fonts() { return m_fonts; }
