@@ -184,7 +184,7 @@ TEST_F(FileFaultTest, ASaveOntoAFilesystemThatBecameReadOnlyKeepsTheOldFile) {
     EXPECT_TRUE(view.IsModified());
     const auto boxes = host.TakeMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, kCannotOpen);
+    EXPECT_EQ(boxes[0].text, std::string(kCannotOpen) + "\n" + path + "\nRead-only file system.");
 }
 
 TEST_F(FileFaultTest, ASaveIntoAFolderThatVanishedKeepsTheText) {
@@ -202,8 +202,10 @@ TEST_F(FileFaultTest, ASaveIntoAFolderThatVanishedKeepsTheText) {
     Type("!");
     Command(ID_FILE_SAVE);
     auto boxes = host.TakeMessageBoxes();
+    const std::string message =
+        std::string(kCannotOpen) + "\n" + path + "\nNo such file or directory.";
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, kCannotOpen);
+    EXPECT_EQ(boxes[0].text, message);
     EXPECT_TRUE(view.IsModified());
     EXPECT_FALSE(std::filesystem::exists(folder));  // never made again behind the user's back
     EXPECT_EQ(view.FileTitle(), "note.txt");
@@ -213,7 +215,7 @@ TEST_F(FileFaultTest, ASaveIntoAFolderThatVanishedKeepsTheText) {
     Command(ID_FILE_NEW);
     boxes = host.TakeMessageBoxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].text, kCannotOpen);
+    EXPECT_EQ(boxes[1].text, message);
     EXPECT_EQ(ViewLines(), Lines{"draft!"});
     EXPECT_TRUE(view.IsModified());
     EXPECT_FALSE(host.TakeUnansweredQuestion());
