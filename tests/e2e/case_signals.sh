@@ -4,6 +4,13 @@ e2e_start_session
 recovery="$XDG_DATA_HOME/Vestrum/recovery"
 wait_question() { e2e_wait_window '^Vestrum$' 10; }
 
+# What the program's data folder holds (its drafts folder, made at every start, only when it is
+# not empty).
+kept_files() {
+    find "$XDG_DATA_HOME/Vestrum" -mindepth 1 -not -path "$XDG_DATA_HOME/Vestrum/drafts" \
+        -printf '%P\n' 2>/dev/null
+}
+
 # What the program's data folder holds once the answer has taken effect (empty: nothing kept).
 kept_after_answer() {
     local i
@@ -11,7 +18,7 @@ kept_after_answer() {
         [ -e "$recovery" ] || break
         sleep 0.1
     done
-    ls -A "$XDG_DATA_HOME/Vestrum" 2>/dev/null
+    kept_files
 }
 
 # The whole text as another program pastes it.
@@ -49,7 +56,7 @@ else
 fi
 kill -TERM "$E2E_EDITOR_PID"
 check_exits "SIGTERM on a saved text ends the program"
-check_eq "a saved text leaves nothing to recover" "" "$(ls -A "$XDG_DATA_HOME/Vestrum" 2>/dev/null)"
+check_eq "a saved text leaves nothing to recover" "" "$(kept_files)"
 
 # SIGHUP (a logout) on an untitled text, then No at the next start.
 e2e_start_editor
