@@ -440,17 +440,18 @@ int WriteAll(int fd, const char* data, size_t n) {
     return 0;
 }
 
-// Copies the whole of from (from its start) to to's current position; an errno value, or 0.
+// Copies the whole of from (from its start) to to's current position; an errno value, or 0. It
+// takes no memory: it also puts old content back while memory has run out.
 int CopyContent(int from, int to) {
-    std::vector<char> block(1 << 20);
+    char block[1 << 17];
     for (off_t at = 0;;) {
-        const ssize_t got = ::pread(from, block.data(), block.size(), at);
+        const ssize_t got = ::pread(from, block, sizeof block, at);
         if (got < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
         if (got == 0) return 0;
-        if (const int err = WriteAll(to, block.data(), static_cast<size_t>(got))) return err;
+        if (const int err = WriteAll(to, block, static_cast<size_t>(got))) return err;
         at += got;
     }
 }
@@ -463,21 +464,21 @@ FileSaver::~FileSaver() {
 
 FileError FileSaver::Fail(FileError error, int err) {
     m_nErrno = err;
-    Abandon();
+    Abandon(BackupRule::KeepForTheMessage);
     return error;
 }
 
-void FileSaver::Abandon() {
+void FileSaver::Abandon(BackupRule rule) {
     if (m_fdTemp >= 0) ::close(m_fdTemp);
     m_fdTemp = -1;
     if (!m_temp.empty()) ::unlink(m_temp.c_str());
     m_temp.clear();
     if (m_method == SaveMethod::InPlace && !m_backup.empty()) {
         // Nothing of the file was touched yet: the backup is not needed.
-        if (m_nWritten == 0) {
-            ::unlink(m_backup.c_str());
+        if (m_nWritten > 0 && (!PutBackOldContent() || rule == BackupRule::KeepForTheMessage)) {
+            m_strKeptBackup.swap(m_backup);
         } else {
-            PutBackOldContent();
+            ::unlink(m_backup.c_str());
         }
     }
     m_backup.clear();
@@ -487,18 +488,17 @@ void FileSaver::Abandon() {
     m_record.clear();
 }
 
-void FileSaver::PutBackOldContent() {
+bool FileSaver::PutBackOldContent() {
     // Best effort: the backup keeps the old content whatever happens here, and the user is told
-    // where it is.
-    m_strKeptBackup = m_backup;
+    // where it is. Nothing here needs memory (it runs on the way out of a failed allocation).
     const int from = ::open(m_backup.c_str(), O_RDONLY | O_CLOEXEC);
-    if (from < 0) return;
+    if (from < 0) return false;
     struct stat st {};
-    if (::fstat(from, &st) == 0 && ::lseek(m_fdTarget, 0, SEEK_SET) == 0 &&
-        CopyContent(from, m_fdTarget) == 0 && ::ftruncate(m_fdTarget, st.st_size) == 0) {
-        ::fsync(m_fdTarget);
-    }
+    const bool bPutBack = ::fstat(from, &st) == 0 && ::lseek(m_fdTarget, 0, SEEK_SET) == 0 &&
+                          CopyContent(from, m_fdTarget) == 0 &&
+                          ::ftruncate(m_fdTarget, st.st_size) == 0 && ::fsync(m_fdTarget) == 0;
     ::close(from);
+    return bPutBack;
 }
 
 FileError FileSaver::Open(const std::string& path, unsigned newFileMode) {
@@ -544,10 +544,12 @@ FileError FileSaver::Open(const std::string& path, unsigned newFileMode) {
         m_temp = folder + "/." + base + ".vestrum-" + pid + "-" + n;
         m_record.clear();
         if (!drafts.empty()) {
-            const std::string record = drafts + "/save-" + pid + "-" + n;
-            // Without a record the save still goes on: only a crash's leftover would stay.
-            if (WritePrivateFile(record, EncodeRecord(kTempKind, m_temp, m_target))) {
-                m_record = record;
+            // Named before it exists, so that nothing needs memory between its making and the
+            // saver's knowing what to remove. Without a record the save still goes on: only a
+            // crash's leftover would stay.
+            m_record = drafts + "/save-" + pid + "-" + n;
+            if (!WritePrivateFile(m_record, EncodeRecord(kTempKind, m_temp, m_target))) {
+                m_record.clear();
             }
         }
         m_fdTemp = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -609,22 +611,24 @@ FileError FileSaver::OpenInPlace() {
     if (drafts.empty()) return Fail(FileError::CannotOpen, ENOENT);
     const std::string pid = std::to_string(static_cast<long>(::getpid()));
     const std::string n = std::to_string(g_nextSave++);
-    const std::string backup = drafts + "/backup-" + pid + "-" + n;
-    const std::string record = drafts + "/save-" + pid + "-" + n;
-    if (!WritePrivateFile(record, EncodeRecord(kBackupKind, backup, m_target))) {
+    // Both named before they exist, as in Open.
+    m_backup = drafts + "/backup-" + pid + "-" + n;
+    m_record = drafts + "/save-" + pid + "-" + n;
+    if (!WritePrivateFile(m_record, EncodeRecord(kBackupKind, m_backup, m_target))) {
+        m_record.clear();
+        m_backup.clear();
         return Fail(FileError::CannotOpen, errno != 0 ? errno : EIO);
     }
-    m_record = record;
     // The old content, flushed to the backup before the first byte of the file changes.
     const int from = ::open(m_target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (from < 0) return Fail(FileError::CannotOpen, errno);
-    const int to = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int to = ::open(m_backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (to < 0) {
         const int err = errno;
         ::close(from);
+        m_backup.clear();  // somebody else's file, if it exists
         return Fail(FileError::CannotOpen, err);
     }
-    m_backup = backup;
     int err = CopyContent(from, to);
     if (err == 0 && ::fsync(to) != 0) err = errno;
     ::close(from);

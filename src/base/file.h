@@ -153,8 +153,13 @@ class FileSaver {
     // Gives the temporary file the old file's owner, group and extended attributes; false when
     // one of them cannot be set.
     bool CopyWhatTheFileIs();
-    void PutBackOldContent();
-    void Abandon();
+    // Writes the backup back over a file saved in place; false when that did not succeed.
+    bool PutBackOldContent();
+    // What ending a save in place does with its backup once the old content is put back: kept
+    // when a message will name it, removed when the old content is whole in the file again
+    // (memory ran out, nobody is told where a backup is). One that could not be put back stays.
+    enum class BackupRule { KeepForTheMessage, RemoveWhenPutBack };
+    void Abandon(BackupRule rule = BackupRule::RemoveWhenPutBack);
 
     SaveMethod m_method = SaveMethod::Replace;
     std::string m_target;

@@ -237,6 +237,9 @@ TEST_F(FileSaverTest, LinksAreFollowedAsProtectedSymlinksAllow) {
         if (!c.bFollowed) {
             EXPECT_EQ(FailureReason(saver.ErrorNumber()), "Permission denied.");
         }
+        // Reading follows the same rule.
+        FileReader reader;
+        EXPECT_EQ(reader.Open(link), c.bFollowed ? FileError::None : FileError::CannotOpen);
         EXPECT_TRUE(S_ISLNK(StatOf(link).st_mode));  // never replaced by a file
         EXPECT_EQ(FolderEntries(sticky), std::vector<std::string>{"link"});
     }
