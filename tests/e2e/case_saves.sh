@@ -16,7 +16,9 @@ other_window() {
     sleep 0.3
 }
 back_to_editor() {
-    e2e_activate "$E2E_WIN"
+    # Not waited for: a question the activation asks may take the focus from the window at once.
+    timeout 5 xdotool windowactivate "$E2E_WIN" >/dev/null 2>&1
+    sleep 0.3
     kill "$OTHER_PID" 2>/dev/null
     wait "$OTHER_PID" 2>/dev/null
 }
@@ -54,8 +56,37 @@ other_window
 back_to_editor
 sleep 0.5
 check_eq "a saved text's own save is not another program's change" "" "$(e2e_find_window '^Vestrum$' 1)"
-kill -TERM "$E2E_EDITOR_PID"
-e2e_wait_exit "$E2E_EDITOR_PID" 5
+# A modified text is asked about at Save, not at activation; No writes nothing.
+e2e_type Y
+other_window
+printf 'their text' >"$file"
+back_to_editor
+sleep 0.5
+check_eq "a modified text is not asked about at activation" "" "$(e2e_find_window '^Vestrum$' 1 2>/dev/null)"
+e2e_key ctrl+s
+box=$(wait_question)
+if [ -n "$box" ]; then
+    e2e_pass "Save of a file another program changed asks first"
+    [ -n "${E2E_SCREENSHOT_SAVE:-}" ] && import -window root "$E2E_SCREENSHOT_SAVE"
+    e2e_activate "$box"
+    e2e_key n
+    sleep 0.5
+    check_eq "No writes nothing" "their text" "$(cat "$file")"
+    # Still modified: closing asks whether to save it.
+    e2e_activate "$E2E_WIN"
+    e2e_key alt+F4
+    box=$(wait_question)
+    if [ -n "$box" ]; then
+        e2e_pass "No keeps the text modified"
+        e2e_activate "$box"
+        e2e_key n
+    else
+        e2e_fail "No keeps the text modified"
+    fi
+else
+    e2e_fail "Save of a file another program changed asks first"
+fi
+check_exits "the editor ends"
 
 # kill -9 in the middle of a 500 MB save.
 big="$E2E_TMP/big.txt"
