@@ -78,7 +78,11 @@ void CMainFrame::ShowStatus(int nCol, int nLine, const std::string& form) {
 }
 
 void CMainFrame::OnActivateApp(bool bActive) {
-    RunGuardedAgainstOutOfMemory(m_host.Platform(), [&] { ActivateApp(bActive); });
+    RunGuardedAgainstOutOfMemory(m_host.Platform(), [&] {
+        ActivateApp(bActive);
+        // After the settings: a file another program changed meanwhile is offered again.
+        if (bActive && m_pView) m_pView->OnAppActivated();
+    });
 }
 
 void CMainFrame::ActivateApp(bool bActive) {

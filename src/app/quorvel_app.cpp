@@ -33,6 +33,9 @@ bool CQuorvelApp::InitInstance(IFrameHost& frameHost, IWindowHost& viewHost,
     m_pView->SendMessage(WM_PAINT);
     m_pFrame->OnIdle();
 
+    // Saves that a crash broke off left temporary files beside their files.
+    RemoveStaleSaves();
+
     // The text of a run that ended without saving comes back first, if the user wants it; a
     // file named on the command line is then not opened over it. Memory running out in the
     // offer leaves the drafts for the next start.

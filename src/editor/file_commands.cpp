@@ -1,4 +1,5 @@
 // File commands: New, Open, Save, Save As, Exit, the save question and the closing of the view.
+#include <algorithm>
 #include <iterator>
 
 #include "base/names.h"
@@ -50,6 +51,8 @@ void CQuorvelView::OnFileNew() {
     m_strPath.clear();
     m_strFullPath.clear();
     m_textForm.reset();
+    m_diskIdentity.reset();
+    m_askedIdentity.reset();
     UpdateTitle();
     UpdateStatusBar();
     RefreshView(RepaintScope::All, SelectionRule::Follow);
@@ -74,6 +77,8 @@ void CQuorvelView::TakeReadText(ReadResult result, FileText text, const std::str
         m_strPath = FileNameOf(path);
         m_strFullPath = path;
         m_textForm = text.form;
+        m_diskIdentity = text.identity;
+        m_askedIdentity.reset();
         UpdateTitle();
         UpdateStatusBar();
         ClearUndo();
@@ -116,8 +121,48 @@ void CQuorvelView::OnFileSaveAs() {
 
 bool CQuorvelView::SaveText() {
     if (m_strFullPath.empty()) return SaveTextAs();
+    if (!ConfirmOverwriteOfChangedFile()) return false;
     // The file's own folder: the folder of the last dialog may have changed since it was opened.
     return WriteTextFile(m_strFullPath);
+}
+
+bool CQuorvelView::ConfirmOverwriteOfChangedFile() {
+    if (!m_diskIdentity) return true;
+    // A file that vanished is simply written again.
+    const std::optional<FileIdentity> now = IdentityOfFile(m_strFullPath);
+    if (!now || *now == *m_diskIdentity || now == m_askedIdentity) return true;
+    m_askedIdentity = now;
+    return MessageBox(m_strFullPath +
+                          "\nwas changed by another program since it was opened.\n"
+                          "Overwrite it ?",
+                      kProgramName, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+void CQuorvelView::OnAppActivated() {
+    // A modified text is asked about only when it is saved.
+    if (m_bModified || m_strFullPath.empty() || !m_diskIdentity) return;
+    const std::optional<FileIdentity> now = IdentityOfFile(m_strFullPath);
+    if (!now || *now == *m_diskIdentity || now == m_askedIdentity) return;
+    m_askedIdentity = now;
+    if (MessageBox(m_strFullPath + "\nwas changed by another program.\nReload it ?", kProgramName,
+                   MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        ReloadFile();
+    }
+}
+
+void CQuorvelView::ReloadFile() {
+    AsWholeAction([&] {
+        const TextPos caret{m_nCol, m_nLine};
+        const std::string path = m_strFullPath;
+        FileText text;
+        const ReadResult result = ReadTextFile(path, text);
+        TakeReadText(result, std::move(text), path);
+        if (result != ReadOk || caret.nLine > m_lines.GetCount()) return;
+        m_nLine = caret.nLine;
+        LoadLine(m_nLine);
+        m_nCol = std::min(caret.nCol, static_cast<int>(m_curLine.size()));
+        RefreshView(RepaintScope::Changed, SelectionRule::Collapse);
+    });
 }
 
 bool CQuorvelView::SaveTextAs() {
@@ -144,6 +189,8 @@ bool CQuorvelView::SaveTextAs() {
         }
         UpdateStatusBar();
         bWritten = WriteTextFile(path);
+        // What is on disk under the new name is not known when it could not be written.
+        if (!bWritten) m_diskIdentity.reset();
         // The new name is taken even when the file could not be written; the text stays modified.
         m_strPath = FileNameOf(path);
         m_strFullPath = path;
@@ -180,6 +227,9 @@ void CQuorvelView::RestoreRecoveredText(CStringList& lines, const std::string& p
         m_strFullPath = path;
         m_strPath = FileNameOf(path);
         m_textForm = form;
+        // What the file held when the text was kept is not known.
+        m_diskIdentity.reset();
+        m_askedIdentity.reset();
         UpdateStatusBar();
         // Nothing of it is saved anywhere yet.
         m_bModified = true;

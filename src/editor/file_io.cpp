@@ -12,6 +12,29 @@ namespace {
 
 constexpr const char* kCannotOpen = "File could not be opened";
 
+// The documented first line, then the file and why it failed on the lines after it.
+std::string CannotOpenMessage(const std::string& path, int errorNumber) {
+    std::string message = std::string(kCannotOpen) + "\n" + path;
+    const std::string reason = FailureReason(errorNumber);
+    if (!reason.empty()) message += "\n" + reason;
+    return message;
+}
+
+// A write that failed after the file was opened: the file named, the reason, and where its old
+// content is when a save in place could not finish.
+std::string WriteFailedMessage(FileError error, const std::string& path, int errorNumber,
+                               const std::string& backup) {
+    std::string message = error == FileError::DiskFull
+                              ? "Disk full while accessing " + path + "."
+                              : "An error occurred while writing " + path + ".";
+    if (error != FileError::DiskFull) {
+        const std::string reason = FailureReason(errorNumber);
+        if (!reason.empty()) message += "\n" + reason;
+    }
+    if (!backup.empty()) message += "\nIts old content is kept in " + backup + ".";
+    return message;
+}
+
 // Which question a text read with "?" in it must ask before it is taken.
 enum class ReadQuestion { None, NotUnicode, LacksCharacters };
 
@@ -103,13 +126,20 @@ const char* QuestionText(ReadQuestion question) {
 }  // namespace
 
 bool CQuorvelView::WriteTextFile(const std::string& path) {
-    AtomicFileWriter file;
-    if (file.Open(path) != FileError::None) {
-        AfxMessageBox(kCannotOpen, MB_OK);
+    FileSaver file;
+    const FileError opened = file.Open(path);
+    if (opened == FileError::CannotOpen) {
+        AfxMessageBox(CannotOpenMessage(path, file.ErrorNumber()), MB_OK);
+        return false;
+    }
+    if (opened != FileError::None) {
+        // The old content could not be kept aside: nothing was written.
+        AfxMessageBox(WriteFailedMessage(opened, path, file.ErrorNumber(), ""),
+                      MB_OK | MB_ICONHAND);
         return false;
     }
     ShowCursorNow(IDC_WAIT);
-    // Written in large blocks as it is encoded; the old file is replaced only once the new one is
+    // Written in large blocks as it is encoded; the old content goes only once the new one is
     // complete, so a failure leaves it whole.
     FileError error = FileError::None;
     const bool bEncoded =
@@ -122,20 +152,20 @@ bool CQuorvelView::WriteTextFile(const std::string& path) {
     ShowCursorNow(IDC_IBEAM);
     if (error != FileError::None) {
         // The text stays modified: nothing of it was saved.
-        AfxMessageBox(error == FileError::DiskFull
-                          ? "Disk full while accessing " + path + "."
-                          : "An error occurred while writing " + path + ".",
+        AfxMessageBox(WriteFailedMessage(error, path, file.ErrorNumber(), file.BackupPath()),
                       MB_OK | MB_ICONHAND);
         return false;
     }
     m_bModified = false;
+    m_diskIdentity = file.Identity();
+    m_askedIdentity.reset();
     return true;
 }
 
 ReadResult CQuorvelView::ReadTextFile(const std::string& path, FileText& text) {
     FileReader file;
     if (file.Open(path) != FileError::None) {
-        AfxMessageBox(kCannotOpen, MB_OK);
+        AfxMessageBox(CannotOpenMessage(path, file.ErrorNumber()), MB_OK);
         return ReadFailed;
     }
     // The wait cursor stays until the caller has put the text in place.
@@ -148,7 +178,10 @@ ReadResult CQuorvelView::ReadTextFile(const std::string& path, FileText& text) {
         if (error == FileError::NoMemory) {
             ReportOutOfMemory(Platform());
         } else {
-            AfxMessageBox("An error occurred while reading " + path + ".", MB_OK | MB_ICONHAND);
+            std::string message = "An error occurred while reading " + path + ".";
+            const std::string reason = FailureReason(file.ErrorNumber());
+            if (!reason.empty()) message += "\n" + reason;
+            AfxMessageBox(message, MB_OK | MB_ICONHAND);
         }
         return ReadFailed;
     }
@@ -156,6 +189,7 @@ ReadResult CQuorvelView::ReadTextFile(const std::string& path, FileText& text) {
         MessageBox(QuestionText(question), kProgramName, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return ReadDeclined;
     }
+    read.identity = file.Identity();
     text = std::move(read);
     return ReadOk;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/file.h"
 #include "base/string_list.h"
 #include "base/types.h"
 #include "dialogs/dialog_owners.h"
@@ -41,6 +42,8 @@ struct FileText {
     ByteBuffer bytes;
     TextForm form;
     BreakPairing pairing = BreakPairing::AnyPair;
+    // The file as it was when it was read.
+    std::optional<FileIdentity> identity;
 };
 
 // The outcome of reading a file.
@@ -138,6 +141,9 @@ class CQuorvelView : public CWnd,
     const std::string& FullPath() const { return m_strFullPath; }
     // The form Save writes: the file's own, or the mode's for a new text.
     TextForm CurrentForm() const { return m_textForm.value_or(FormOfMode(m_bUnicode)); }
+    // The program became active: an unmodified text whose file another program changed since
+    // it was read or saved is offered to be read again (each change is asked about once).
+    void OnAppActivated();
     // Puts back a text saved when a signal ended the program: modified, with its file's name.
     void RestoreRecoveredText(CStringList& lines, const std::string& path, const TextForm& form);
     // Closes the dialogs as the view does before it closes.
@@ -272,6 +278,7 @@ class CQuorvelView : public CWnd,
         int nScrollX = 0;
         CString strPath;
         std::string strFullPath;
+        // Not the file's identity: that tells what is on the disk, which taking back leaves.
     };
     ActionStart BeginAction();
     void EndAction() noexcept;
@@ -380,6 +387,11 @@ class CQuorvelView : public CWnd,
     void WriteSaveDir(const std::string& dir);
     // What Open does with the result of reading a file: the text replaces the editor's on ReadOk.
     void TakeReadText(ReadResult result, FileText text, const std::string& path);
+    // Before Save writes the file: false when another program changed it since it was read or
+    // saved and the user chose not to overwrite it.
+    bool ConfirmOverwriteOfChangedFile();
+    // Reads the text's file again, the caret kept on its line where that line still exists.
+    void ReloadFile();
     static void EnableMenuCommand(std::vector<MenuItem>& menu, UINT nId, bool bEnable);
 
     // The state record: every piece of editing state the view owns.
@@ -412,6 +424,11 @@ class CQuorvelView : public CWnd,
     // The form Save writes; none while it follows the Unicode mode (a new text, or after the
     // mode was toggled).
     std::optional<TextForm> m_textForm;
+    // The file as it was when last read or saved; none while that is not known (untitled, a
+    // failed Save As, a recovered text).
+    std::optional<FileIdentity> m_diskIdentity;
+    // The last change of the file the user was asked about, so that it is asked about once.
+    std::optional<FileIdentity> m_askedIdentity;
     bool m_bCanPaste = false;
     bool m_bSkipNextChar = false;
     int m_hClipData = 0;  // the last clipboard text this view handed over, 0 for none

@@ -184,7 +184,7 @@ TEST_F(FileFaultTest, ASaveOntoAFilesystemThatBecameReadOnlyKeepsTheOldFile) {
     EXPECT_TRUE(view.IsModified());
     const auto boxes = host.TakeMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, kCannotOpen);
+    EXPECT_EQ(boxes[0].text, std::string(kCannotOpen) + "\n" + path + "\nRead-only file system.");
 }
 
 TEST_F(FileFaultTest, ASaveIntoAFolderThatVanishedKeepsTheText) {
@@ -202,8 +202,10 @@ TEST_F(FileFaultTest, ASaveIntoAFolderThatVanishedKeepsTheText) {
     Type("!");
     Command(ID_FILE_SAVE);
     auto boxes = host.TakeMessageBoxes();
+    const std::string message =
+        std::string(kCannotOpen) + "\n" + path + "\nNo such file or directory.";
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, kCannotOpen);
+    EXPECT_EQ(boxes[0].text, message);
     EXPECT_TRUE(view.IsModified());
     EXPECT_FALSE(std::filesystem::exists(folder));  // never made again behind the user's back
     EXPECT_EQ(view.FileTitle(), "note.txt");
@@ -213,7 +215,7 @@ TEST_F(FileFaultTest, ASaveIntoAFolderThatVanishedKeepsTheText) {
     Command(ID_FILE_NEW);
     boxes = host.TakeMessageBoxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].text, kCannotOpen);
+    EXPECT_EQ(boxes[1].text, message);
     EXPECT_EQ(ViewLines(), Lines{"draft!"});
     EXPECT_TRUE(view.IsModified());
     EXPECT_FALSE(host.TakeUnansweredQuestion());
@@ -431,4 +433,52 @@ TEST_F(FileFaultTest, RandomBytesReadSavedAndReadAgainGiveTheSameText) {
             EXPECT_EQ(SplitLines(again), read);
         }
     }
+}
+
+TEST_F(FileFaultTest, AFailedSaveInPlaceNamesTheBackupThatKeepsTheOldContent) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small filesystem needs root";
+    const std::string folder = PathOf("small");
+    SmallFilesystem fs(folder, "64k");
+    if (!fs.IsMounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << fs.Error();
+    const std::string path = folder + "/linked.txt";
+    const std::string old = TextOfSize(20000);
+    PutFile(path, old);
+    // A second name: the save goes in place.
+    ASSERT_EQ(::link(path.c_str(), (folder + "/other.txt").c_str()), 0);
+    OpenFile(path);
+    Paste(TextOfSize(100 * 1024));
+    Command(ID_FILE_SAVE);
+
+    EXPECT_EQ(FileBytes(path), old);
+    EXPECT_TRUE(view.IsModified());
+    const auto boxes = host.TakeMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string lead = "Disk full while accessing " + path + ".\nIts old content is kept in ";
+    ASSERT_EQ(boxes[0].text.rfind(lead, 0), 0u) << boxes[0].text;
+    const std::string backup =
+        boxes[0].text.substr(lead.size(), boxes[0].text.size() - lead.size() - 1);
+    EXPECT_EQ(FileBytes(backup), old);
+    ::unlink(backup.c_str());
+}
+
+TEST_F(FileFaultTest, AChangedFileIsAskedAboutWithAnExclamationAndAVanishedOneIsWrittenAgain) {
+    const std::string path = PathOf("note.txt");
+    PutFile(path, "old");
+    OpenFile(path);
+    Type("!");
+    PutFile(path, "another program's");
+    host.QueueAnswer(IDNO);
+    Command(ID_FILE_SAVE);
+    auto boxes = host.TakeMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Vestrum");
+    EXPECT_EQ(boxes[0].nType, static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION));
+    EXPECT_EQ(FileBytes(path), "another program's");
+
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    Type("?");
+    Command(ID_FILE_SAVE);
+    EXPECT_TRUE(host.TakeMessageBoxes().empty());
+    EXPECT_EQ(FileBytes(path), "!?old");
+    EXPECT_FALSE(view.IsModified());
 }

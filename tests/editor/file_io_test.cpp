@@ -254,7 +254,13 @@ TEST_F(FileIoTest, ReadingRefusesWhatCannotBeOpenedWithoutHanging) {
     ASSERT_EQ(::mkdir(PathOf("folder").c_str(), 0755), 0);
     // A FIFO that nobody writes to: opening it for reading would wait for a writer for ever.
     ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
-    for (const char* name : {"missing.txt", "folder", "fifo"}) {
+    // The documented first line, then the file and the reason.
+    const std::pair<const char*, const char*> cases[] = {
+        {"missing.txt", "No such file or directory."},
+        {"folder", "Is a directory."},
+        {"fifo", "Not a regular file."},
+    };
+    for (const auto& [name, reason] : cases) {
         SCOPED_TRACE(name);
         for (const bool bUnicode : {false, true}) {
             view.SetModeMirrors(false, bUnicode);
@@ -268,7 +274,8 @@ TEST_F(FileIoTest, ReadingRefusesWhatCannotBeOpenedWithoutHanging) {
             EXPECT_EQ(text, "untouched");
             const auto boxes = host.TakeMessageBoxes();
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text, kCannotOpen);
+            EXPECT_EQ(boxes[0].text,
+                      std::string(kCannotOpen) + "\n" + PathOf(name) + "\n" + reason);
             EXPECT_EQ(boxes[0].caption, "Quorvel");
             EXPECT_EQ(boxes[0].nType, kCannotOpenType);
             EXPECT_EQ(host.GetCursorHistory().size(), cursorChanges);
@@ -283,11 +290,12 @@ TEST_F(FileIoTest, WritingWhereNoFileCanBeMadeKeepsTheTextModified) {
     struct Case {
         const char* name;
         std::string path;
+        const char* reason;
     };
     const Case cases[] = {
-        {"a missing folder", PathOf("missing/new.txt")},
-        {"a folder", PathOf("folder")},
-        {"a read-only file", PathOf("read-only.txt")},
+        {"a missing folder", PathOf("missing/new.txt"), "No such file or directory."},
+        {"a folder", PathOf("folder"), "Is a directory."},
+        {"a read-only file", PathOf("read-only.txt"), "Permission denied."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,7 +308,7 @@ TEST_F(FileIoTest, WritingWhereNoFileCanBeMadeKeepsTheTextModified) {
         EXPECT_FALSE(view.WriteTextFile(c.path));
         const auto boxes = host.TakeMessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, kCannotOpen);
+        EXPECT_EQ(boxes[0].text, std::string(kCannotOpen) + "\n" + c.path + "\n" + c.reason);
         EXPECT_EQ(boxes[0].caption, "Quorvel");
         EXPECT_EQ(boxes[0].nType, kCannotOpenType);
         EXPECT_TRUE(view.IsModified());

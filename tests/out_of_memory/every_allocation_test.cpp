@@ -3,10 +3,13 @@
 // matches what happened, and no action is left half done.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <climits>
 #include <string>
 #include <vector>
 
+#include "base/user_data.h"
 #include "failing_new.h"
 #include "support/memory_faults.h"
 
@@ -59,7 +62,23 @@ TEST(EveryAllocationFailing, ASaveLeavesTheOldFileOrTheWholeNewOne) {
              p.Type(" and more\nlines");
          },
          [](Program& p) { p.Command(ID_FILE_SAVE); }, INT_MAX, 1, path},
+        // A second name: the file is written in place, after a backup of its old content.
+        {"Save over a hard-linked file",
+         [&folder, path](Program& p) {
+             folder.File("saved.txt", "old text");
+             const std::string other = path + ".other";
+             ::unlink(other.c_str());
+             ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+             p.Open(path);
+             p.Press(VK_END);
+             p.Type(" and more\nlines");
+         },
+         [](Program& p) { p.Command(ID_FILE_SAVE); }, INT_MAX, 1, path},
     };
     for (const Case& c : cases)
         ExpectWholeOrNothing(c, kOneAllocationFails, Strictness::EntriesApart);
+    // Nobody was told of a backup: none stays.
+    const std::string mine = "backup-" + std::to_string(::getpid()) + "-";
+    for (const std::string& name : FolderEntries(DraftsFolder() + "/-"))
+        EXPECT_NE(name.rfind(mine, 0), 0u);
 }
