@@ -23,6 +23,7 @@ bool CQuorvelApp::InitInstance(IFrameHost& frameHost, IWindowHost& viewHost,
     m_pView = std::make_unique<CQuorvelView>();
     m_pView->AttachHost(&viewHost);
     m_pView->SetFrame(m_pFrame.get());
+    m_pView->SetSpellChecker(m_pSpellChecker, m_strWordListPath);
     m_pFrame->SetView(m_pView.get());
 
     // Showing the frame activates the program, and the view gets the focus and paints.

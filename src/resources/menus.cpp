@@ -30,7 +30,8 @@ const std::vector<MenuItem>& MainMenu() {
                         Item(ID_EDIT_FIND, "Find\t Ctrl-F"), Separator(),
                         Item(ID_CYRLAT_TOGGLE, "&Cyrillic/Latin\t Alt-C"),
                         Item(ID_ASCUNI_TOGGLE, "ASCII/&Unicode\t Alt-U")}),
-        Popup("&View", {Item(ID_VIEW_TOOLBAR, "&Toolbar")}),
+        Popup("&View",
+              {Item(ID_VIEW_TOOLBAR, "&Toolbar"), Item(ID_VIEW_SPELLING, "Check &Spelling")}),
         Popup("&Help", {Item(ID_SHOW_HELP, "Help\tF1"), Separator(), Item(ID_APP_ABOUT, "&About")}),
     };
     return menu;

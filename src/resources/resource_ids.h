@@ -19,6 +19,12 @@ constexpr UINT ID_PLACEHOLDER_ASCII = 32774;
 constexpr UINT ID_CYRLAT_TOGGLE = 32781;  // menu item and Alt+C
 constexpr UINT ID_ASCUNI_TOGGLE = 32782;  // menu item and Alt+U
 constexpr UINT ID_SHOW_HELP = 32786;
+// Spelling: the View menu's toggle, and the context menu's items on an unknown word.
+constexpr UINT ID_VIEW_SPELLING = 32840;
+constexpr UINT ID_SPELL_SUGGEST1 = 32841;  // the best suggestion; 2 … 5 follow it
+constexpr UINT ID_SPELL_SUGGEST5 = 32845;
+constexpr UINT ID_SPELL_ADD = 32846;
+constexpr UINT ID_SPELL_IGNORE = 32847;
 
 // Status bar indicators.
 constexpr UINT ID_INDICATOR_POSITION = 61204;

@@ -82,7 +82,7 @@ void MenusToolbarTest::menuTextsShowTheKeysOfTheirCommands() {
              (QStringList{"&Undo\tCtrl+Z, Alt+Backspace", "&Redo\tCtrl+Y", "-", "Cu&t\tShift+Del",
                           "C&opy\tCtrl+Ins", "P&aste\tShift+Ins", "-", "&Select All\tAlt+A", "-",
                           "Find\tCtrl+F", "-", "&Cyrillic/Latin\tAlt+C", "ASCII/&Unicode\tAlt+U"}));
-    QCOMPARE(Texts(Menu(2)->actions()), QStringList{"&Toolbar"});
+    QCOMPARE(Texts(Menu(2)->actions()), (QStringList{"&Toolbar", "Check &Spelling"}));
     QCOMPARE(Texts(Menu(3)->actions()), (QStringList{"Help\tF1", "-", "&About"}));
     // The keys are the frame's accelerators: no item carries a Qt shortcut of its own.
     for (int m = 0; m < 4; ++m) {
