@@ -134,7 +134,8 @@ std::vector<SpellWord> FindSpellWords(std::string_view line, int nFrom, int nTo)
             continue;
         }
         const int nEnd = RunEnd(line, k);
-        words.push_back(Classify(line, k, nEnd));
+        // A run that ends where the range starts does not reach into it.
+        if (nEnd > nFrom) words.push_back(Classify(line, k, nEnd));
         k = nEnd;
     }
     return words;
