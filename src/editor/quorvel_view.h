@@ -364,9 +364,11 @@ class CQuorvelView : public CWnd,
         }
     };
     RowSpellKey SpellKeyOfRow(std::string_view text, int nLine);
-    // The unknown words of a row's columns [nFrom, nTo), the word at the caret left out.
-    std::vector<SpellWord> UnknownWordsOf(std::string_view text, int nLine, int nFrom, int nTo);
-    void DrawSpellMarks(CDC* pDC, int x, int y, std::string_view text, int nLine);
+    // The unknown words of a row's columns [nFrom, nTo), the word at the caret left out; valid
+    // until the next call.
+    const std::vector<SpellWord>& UnknownWordsOf(std::string_view text, int nLine, int nFrom,
+                                                 int nTo);
+    void DrawSpellMarks(CDC* pDC, int x, int y, std::string_view text, int nWidth, int nLine);
     // Whether the word at the caret is another than the one the last paint left unmarked.
     bool CaretWordMoved();
     // The context menu's spelling items for the word under the pointer; none on a known word.
@@ -485,6 +487,10 @@ class CQuorvelView : public CWnd,
     std::unordered_map<CString, bool> m_spellVerdicts;
     int m_nSpellGeneration = 1;
     std::vector<RowSpellKey> m_rowSpellKeys;
+    // Room reused by every row's check: its runs, its unknown words, the word looked up.
+    std::vector<SpellWord> m_spellRuns;
+    std::vector<SpellWord> m_unknownWords;
+    CString m_strSpellWord;
     std::pair<int, int> m_caretWord{-1, -1};
     struct SpellMenuWord {
         bool bOpen = false;

@@ -1,60 +1,49 @@
 // The word rule of the spelling check: letters, inner hyphens and apostrophes, which language.
 #include "editor/spell_words.h"
 
+#include <array>
+
 namespace {
 
-bool IsLatin(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+// What each byte is to the word rule, looked up once per byte: the rule runs on every row painted.
+enum CharClass : unsigned char {
+    kOther = 0,
+    kLatin = 1,
+    kCyrillic = 2,
+    kDigit = 4,   // digits and the underscore: in a run, but they keep it from being checked
+    kJoiner = 8,  // hyphen, apostrophe, typographic apostrophe: join two runs into one word
+};
 
-// Cyrillic letters of Windows-1251: А…я, and the Slavic letters among 0x80…0xBF.
-bool IsCyrillic(unsigned char c) {
-    if (c >= 0xC0) return true;
-    switch (c) {
-        case 0x80:
-        case 0x81:
-        case 0x83:
-        case 0x8A:
-        case 0x8C:
-        case 0x8D:
-        case 0x8E:
-        case 0x8F:
-        case 0x90:
-        case 0x9A:
-        case 0x9C:
-        case 0x9D:
-        case 0x9E:
-        case 0x9F:
-        case 0xA1:
-        case 0xA2:
-        case 0xA3:
-        case 0xA5:
-        case 0xA8:
-        case 0xAA:
-        case 0xAF:
-        case 0xB2:
-        case 0xB3:
-        case 0xB4:
-        case 0xB8:
-        case 0xBA:
-        case 0xBC:
-        case 0xBD:
-        case 0xBE:
-        case 0xBF:
-            return true;
-        default:
-            return false;
-    }
+constexpr std::array<unsigned char, 256> MakeClasses() {
+    std::array<unsigned char, 256> classes{};
+    for (int c = 'A'; c <= 'Z'; ++c)
+        classes[static_cast<size_t>(c)] = kLatin;
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[static_cast<size_t>(c)] = kLatin;
+    for (int c = '0'; c <= '9'; ++c)
+        classes[static_cast<size_t>(c)] = kDigit;
+    classes['_'] = kDigit;
+    classes['-'] = kJoiner;
+    classes['\''] = kJoiner;
+    classes[0x92] = kJoiner;
+    // А…я, and the other Slavic letters of the code page among 0x80…0xBF.
+    for (int c = 0xC0; c <= 0xFF; ++c)
+        classes[static_cast<size_t>(c)] = kCyrillic;
+    constexpr unsigned char kSlavic[] = {
+        0x80, 0x81, 0x83, 0x8A, 0x8C, 0x8D, 0x8E, 0x8F, 0x90, 0x9A, 0x9C, 0x9D, 0x9E, 0x9F, 0xA1,
+        0xA2, 0xA3, 0xA5, 0xA8, 0xAA, 0xAF, 0xB2, 0xB3, 0xB4, 0xB8, 0xBA, 0xBC, 0xBD, 0xBE, 0xBF};
+    for (const unsigned char c : kSlavic)
+        classes[c] = kCyrillic;
+    return classes;
 }
+constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
 
-// What a run is made of; digits and the underscore keep a run from being checked.
 bool IsRunChar(unsigned char c) {
-    return IsSpellLetter(c) || (c >= '0' && c <= '9') || c == '_';
+    return (kClasses[c] & (kLatin | kCyrillic | kDigit)) != 0;
 }
 
-// Hyphen, apostrophe and the typographic apostrophe join two runs into one word.
 bool IsJoiner(unsigned char c) {
-    return c == '-' || c == '\'' || c == 0x92;
+    return kClasses[c] == kJoiner;
 }
 
 unsigned char At(std::string_view line, int k) {
@@ -95,20 +84,16 @@ int RunStart(std::string_view line, int k) {
 
 SpellWord Classify(std::string_view line, int nStart, int nEnd) {
     SpellWord word{nStart, nEnd, std::nullopt};
-    int nLatin = 0;
-    int nCyrillic = 0;
+    int nLetters = 0;
+    unsigned char seen = 0;
     for (int k = nStart; k < nEnd; ++k) {
-        const unsigned char c = At(line, k);
-        if (IsLatin(c)) {
-            ++nLatin;
-        } else if (IsCyrillic(c)) {
-            ++nCyrillic;
-        } else if (!IsJoiner(c)) {
-            return word;  // a digit or an underscore
-        }
+        const unsigned char c = kClasses[At(line, k)];
+        seen |= c;
+        nLetters += (c & (kLatin | kCyrillic)) != 0 ? 1 : 0;
     }
-    if (nLatin >= 2 && nCyrillic == 0) word.language = SpellLanguage::English;
-    if (nCyrillic >= 2 && nLatin == 0) word.language = SpellLanguage::Russian;
+    if (nLetters < 2) return word;
+    if (seen == kLatin || seen == (kLatin | kJoiner)) word.language = SpellLanguage::English;
+    if (seen == kCyrillic || seen == (kCyrillic | kJoiner)) word.language = SpellLanguage::Russian;
     return word;
 }
 
@@ -119,11 +104,17 @@ bool operator==(const SpellWord& a, const SpellWord& b) {
 }
 
 bool IsSpellLetter(unsigned char c) {
-    return IsLatin(c) || IsCyrillic(c);
+    return (kClasses[c] & (kLatin | kCyrillic)) != 0;
 }
 
 std::vector<SpellWord> FindSpellWords(std::string_view line, int nFrom, int nTo) {
     std::vector<SpellWord> words;
+    FindSpellWords(line, nFrom, nTo, words);
+    return words;
+}
+
+void FindSpellWords(std::string_view line, int nFrom, int nTo, std::vector<SpellWord>& words) {
+    words.clear();
     const int n = static_cast<int>(line.size());
     if (nFrom < 0) nFrom = 0;
     if (nTo > n) nTo = n;
@@ -138,7 +129,6 @@ std::vector<SpellWord> FindSpellWords(std::string_view line, int nFrom, int nTo)
         if (nEnd > nFrom) words.push_back(Classify(line, k, nEnd));
         k = nEnd;
     }
-    return words;
 }
 
 std::optional<SpellWord> SpellWordAt(std::string_view line, int nCol) {

@@ -25,6 +25,8 @@ bool IsSpellLetter(unsigned char c);
 // The runs of the line that reach into columns [nFrom, nTo), in order; a run cut by either end is
 // taken whole.
 std::vector<SpellWord> FindSpellWords(std::string_view line, int nFrom, int nTo);
+// The same into words (emptied first), whose room is kept from one row to the next.
+void FindSpellWords(std::string_view line, int nFrom, int nTo, std::vector<SpellWord>& words);
 inline std::vector<SpellWord> FindSpellWords(std::string_view line) {
     return FindSpellWords(line, 0, static_cast<int>(line.size()));
 }

@@ -147,12 +147,12 @@ void CQuorvelView::DrawRow(CDC* pDC, int x, int y, std::string_view text, int nL
         SetRowColors(RowColors::Normal, pDC, m_crBack);
         DrawClippedText(pDC, x + w1 + w2, y, text.data() + to, length - to);
     }
+    const int width = pDC->GetTextExtent(text);
     // The marks go over the text runs, under the glyphs, whatever colours the runs had.
-    if (spellKey.nGeneration != 0) DrawSpellMarks(pDC, x, y, text, nLine);
+    if (spellKey.nGeneration != 0) DrawSpellMarks(pDC, x, y, text, width, nLine);
     m_rows.Record(nRow, text, from, to);
     if (nRow < m_rowSpellKeys.size()) m_rowSpellKeys[nRow] = spellKey;
-    pDC->FillSolidRect(RECT{x + pDC->GetTextExtent(text), y, m_rcClient.right, y + m_nLineHeight},
-                       m_crBack);
+    pDC->FillSolidRect(RECT{x + width, y, m_rcClient.right, y + m_nLineHeight}, m_crBack);
 }
 
 void CQuorvelView::DrawClippedText(CDC* pDC, int x, int y, const char* text, int nLength) {

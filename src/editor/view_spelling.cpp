@@ -96,29 +96,33 @@ bool CQuorvelView::CaretWordMoved() {
     return true;
 }
 
-std::vector<SpellWord> CQuorvelView::UnknownWordsOf(std::string_view text, int nLine, int nFrom,
-                                                    int nTo) {
-    std::vector<SpellWord> unknown;
+const std::vector<SpellWord>& CQuorvelView::UnknownWordsOf(std::string_view text, int nLine,
+                                                           int nFrom, int nTo) {
+    m_unknownWords.clear();
     const RowSpellKey key = SpellKeyOfRow(text, nLine);
-    if (key.nGeneration == 0) return unknown;
-    for (const SpellWord& word : FindSpellWords(text, nFrom, nTo)) {
+    if (key.nGeneration == 0) return m_unknownWords;
+    FindSpellWords(text, nFrom, nTo, m_spellRuns);
+    for (const SpellWord& word : m_spellRuns) {
         if (!word.language || word.nStart == key.nCaretWordStart) continue;
-        const CString bytes(text.substr(static_cast<size_t>(word.nStart),
-                                        static_cast<size_t>(word.nEnd - word.nStart)));
-        if (!IsWordKnown(*word.language, bytes)) unknown.push_back(word);
+        m_strSpellWord.assign(text.data() + word.nStart,
+                              static_cast<size_t>(word.nEnd - word.nStart));
+        if (!IsWordKnown(*word.language, m_strSpellWord)) m_unknownWords.push_back(word);
     }
-    return unknown;
+    return m_unknownWords;
 }
 
-void CQuorvelView::DrawSpellMarks(CDC* pDC, int x, int y, std::string_view text, int nLine) {
+void CQuorvelView::DrawSpellMarks(CDC* pDC, int x, int y, std::string_view text, int nTextWidth,
+                                  int nLine) {
     const AdvanceTable& advances = pDC->Advances();
     const int length = static_cast<int>(text.size());
-    // Only the columns in the window are looked at.
+    // Only the columns in the window are looked at; a row that fits needs no measuring for it.
+    const bool bFits = x >= 0 && x + nTextWidth <= m_rcClient.right;
     const int nFrom =
         x < 0 ? PrefixAtWidth(advances, text.data(), length, -x, PrefixReach::Within).nCount : 0;
-    const int nTo =
-        PrefixAtWidth(advances, text.data(), length, m_rcClient.right - x, PrefixReach::Covering)
-            .nCount;
+    const int nTo = bFits ? length
+                          : PrefixAtWidth(advances, text.data(), length, m_rcClient.right - x,
+                                          PrefixReach::Covering)
+                                .nCount;
     int nCol = 0;
     int nWidth = 0;
     for (const SpellWord& word : UnknownWordsOf(text, nLine, nFrom, nTo)) {
