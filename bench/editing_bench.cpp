@@ -20,6 +20,7 @@
 #include "platform/headless/headless_window.h"
 #include "resources/resource_ids.h"
 #include "sample_text.h"
+#include "spelling/hunspell_checker.h"
 
 namespace {
 
@@ -543,6 +544,59 @@ void BM_ConvertText100MB(benchmark::State& state, Conversion conversion) {
         benchmark::DoNotOptimize(converted.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+// The system's Russian and English dictionaries, or the tests' small ones where they are missing.
+HunspellChecker& BenchSpellChecker() {
+    static HunspellChecker checker;
+    static const bool loaded = [] {
+        checker.LoadSystemDictionaries();
+        const std::string folder = VESTRUM_TEST_DICTIONARIES;
+        if (!checker.HasLanguage(SpellLanguage::Russian)) {
+            checker.LoadDictionary(SpellLanguage::Russian,
+                                   {folder + "/test_ru.aff", folder + "/test_ru.dic"});
+        }
+        return true;
+    }();
+    static_cast<void>(loaded);
+    return checker;
+}
+
+// As EditorWith, with spelling on: every visible word is checked, and in the sample text nearly
+// every one is unknown and underlined.
+Editor& SpellingEditorWith(int nLines) {
+    static std::map<int, std::unique_ptr<Editor>> cache;
+    auto& slot = cache[nLines];
+    if (!slot) {
+        slot = std::make_unique<Editor>();
+        slot->view.AttachHost(&slot->host);
+        slot->view.SetSpellChecker(&BenchSpellChecker(), "");
+        CStringList lines = MakeSampleLines(nLines);
+        slot->view.ResetText(&lines);
+        slot->view.SendMessage(WM_PAINT, 0, 0);
+        slot->host.TakeDrawing();
+    }
+    return *slot;
+}
+
+// BM_TypeAndBackspace with spelling on: the typed word and the row's other words are checked
+// (from the verdicts kept per word after the first pair) and the row's marks drawn again.
+void BM_TypeAndBackspaceWithSpelling(benchmark::State& state) {
+    const int nLines = static_cast<int>(state.range(0));
+    Editor& editor = SpellingEditorWith(nLines);
+    if (!PutCaret(editor, LineNumber(Line::Last, nLines), kStartColumn)) {
+        state.SkipWithError("the caret is not at the start line and column");
+        return;
+    }
+    CQuorvelView& view = editor.view;
+    const Messages keys = {Char('a'), Char(8)};
+    Send(view, keys);
+    editor.host.TakeDrawing();
+    const TextPos caret = view.Caret();
+    const CString line = view.WorkingCopy();
+    TimePairs(state, editor.host, [&view, &keys] {
+        Send(view, keys);
+        benchmark::DoNotOptimize(view.Caret());
+    });
+    CheckUnchanged(state, view, caret, line);
 }
 
 void RegisterPairs() {
@@ -557,6 +611,11 @@ void RegisterPairs() {
 
 }  // namespace
 
+BENCHMARK(BM_TypeAndBackspaceWithSpelling)
+    ->ArgName("lines")
+    ->Arg(kSmall)
+    ->Arg(kMedium)
+    ->Arg(kLarge);
 BENCHMARK(BM_RecordTypingDraws)->ArgName("lines")->Arg(kSmall)->Arg(kMedium)->Arg(kLarge);
 BENCHMARK(BM_UndoRedoTypedRun)->ArgName("lines")->Arg(kSmall)->Arg(kMedium)->Arg(kLarge);
 BENCHMARK(BM_PasteAndUndo)->ArgName("lines")->Arg(kSmall)->Arg(kMedium)->Arg(kLarge);

@@ -1,7 +1,8 @@
 # Installs the Debian packages named as arguments when any of them is missing (sourced by scripts).
 
 # What building the program needs, and what the tests need beside it.
-VESTRUM_BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools fonts-dejavu-core)
+VESTRUM_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools fonts-dejavu-core
+    libhunspell-dev hunspell-ru hunspell-en-us)
 VESTRUM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip openbox
     imagemagick x11-utils)
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "base/termination.h"
+#include "base/user_data.h"
 #include "resources/art/toolbar_strip.xpm"
 #include "resources/art/vestrum_icon.xpm"
 #include "resources/art/vestrum_icon_16.xpm"
@@ -48,6 +49,10 @@ QtProgram::QtProgram()
     m_frame->setCentralWidget(m_view);
     m_frame->setWindowIcon(VestrumIcon());
     m_platform.SetMainWindow(m_frame.get());
+    // A dictionary that is not there turns its language off, without a word to the user.
+    m_spellChecker.LoadSystemDictionaries();
+    const std::string dataFolder = UserDataFolder();
+    m_app.SetSpellChecker(&m_spellChecker, dataFolder.empty() ? "" : dataFolder + "/dictionary");
 }
 
 QtProgram::~QtProgram() {

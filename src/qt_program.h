@@ -9,6 +9,7 @@
 #include "platform/qt/qt_frame_window.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_view_widget.h"
+#include "spelling/hunspell_checker.h"
 
 class QSocketNotifier;
 
@@ -34,6 +35,8 @@ class QtProgram {
     void OnTerminationSignal();
 
     QtPlatform m_platform;
+    // The system's Russian and English dictionaries, which the view checks words against.
+    HunspellChecker m_spellChecker;
     std::unique_ptr<QtFrameWindow> m_frame;
     QtViewWidget* m_view;  // owned by the frame window
     CQuorvelApp m_app;

@@ -1,12 +1,14 @@
 # Fails when a file of src/ includes a header of a layer it may not use. The layers run one way:
 #   app -> editor -> {display, dialogs, textfile} -> platform -> base,
 # resources (tables) may be read by every layer above platform, and the two backends (headless,
-# qt) use only platform and base. Only the entry point and its wiring may include anything.
+# qt) use only platform and base; spelling (the Hunspell dictionaries) uses only base. Only the
+# entry point and its wiring may include anything.
 # Run as: cmake -DROOT=<project root> -P check_layers.cmake
 cmake_minimum_required(VERSION 3.16)
 set(may_use_base base)
 set(may_use_platform base platform)
 set(may_use_headless base platform headless)
+set(may_use_spelling base spelling)
 set(may_use_qt base platform qt)
 set(may_use_resources base platform resources)
 set(may_use_textfile base platform resources textfile)
@@ -19,7 +21,7 @@ set(may_use_app base platform resources textfile display dialogs editor app)
 function(layer_of path out)
   if(path MATCHES "^platform/(headless|qt)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
-  elseif(path MATCHES "^(base|platform|resources|textfile|display|dialogs|editor|app)/")
+  elseif(path MATCHES "^(base|platform|resources|textfile|display|dialogs|editor|app|spelling)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
   else()
     set(${out} "" PARENT_SCOPE)

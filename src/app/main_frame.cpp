@@ -93,6 +93,7 @@ void CMainFrame::ActivateApp(bool bActive) {
         ToggleCyrillic();
         m_bUniFlag = profile.GetProfileInt(kSection, "UniFlag", 0) == 0;
         ToggleUnicode();
+        if (m_pView) m_pView->SetSpelling(profile.GetProfileInt(kSection, "Spelling", 1) != 0);
         const WINDOWPLACEMENT placement = m_host.GetWindowPlacement();
         if (placement.showCmd != SW_SHOWNORMAL) return;
         const int left = profile.GetProfileInt(kSection, "WinLeft", 150);
@@ -123,6 +124,7 @@ void CMainFrame::ActivateApp(bool bActive) {
         profile.WriteProfileInt(kSection, "WinBottom", normal.bottom);
         profile.WriteProfileInt(kSection, "CyrFlag", m_bCyrFlag ? 1 : 0);
         profile.WriteProfileInt(kSection, "UniFlag", m_bUniFlag ? 1 : 0);
+        if (m_pView) profile.WriteProfileInt(kSection, "Spelling", m_pView->IsSpellingOn() ? 1 : 0);
     }
 }
 
@@ -194,6 +196,19 @@ bool CMainFrame::IsCommandEnabled(UINT nId) {
             return RouteUpdate(&state);
         },
         [] { return false; });
+}
+
+int CMainFrame::CommandCheck(UINT nId) {
+    return RunGuardedAgainstOutOfMemory(
+        m_host.Platform(),
+        [&] {
+            CCmdUI state(nId);
+            // Left at -1 unless an update handler sets a check.
+            state.m_nCheck = -1;
+            RouteUpdate(&state);
+            return state.m_nCheck;
+        },
+        [] { return -1; });
 }
 
 void CMainFrame::OnCommand(UINT nId) {

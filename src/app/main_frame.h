@@ -44,6 +44,7 @@ class CMainFrame : public IViewFrame, public IFrameEvents {
     // runs out, and the user is told (see RunGuardedAgainstOutOfMemory).
     void OnCommand(UINT nId) override;
     bool IsCommandEnabled(UINT nId) override;
+    int CommandCheck(UINT nId) override;
     // A toolbar button pressed: a check button changes its own check state first.
     void OnToolbarButton(int nIndex) override;
     // After every message: the toolbar buttons follow their update handlers.

@@ -22,6 +22,7 @@ bool CQuorvelApp::InitInstance(IFrameHost& frameHost, IWindowHost& viewHost,
     m_pView = std::make_unique<CQuorvelView>();
     m_pView->AttachHost(&viewHost);
     m_pView->SetFrame(m_pFrame.get());
+    m_pView->SetSpellChecker(m_pSpellChecker, m_strWordListPath);
     m_pFrame->SetView(m_pView.get());
     m_pDrafts = std::make_unique<DraftKeeper>();
     m_pView->SetOpenCheck([this](const std::string& path) { return MayOpen(path); });

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/drafts.h"
@@ -26,6 +27,12 @@ class CQuorvelApp {
     // there is opened as Open opens it. false: the program ends at once.
     bool InitInstance(IFrameHost& frameHost, IWindowHost& viewHost,
                       const std::vector<std::string>& args);
+    // Before the start: the spelling check the view is given (null: none), and the file of the
+    // user's own words ("" for none).
+    void SetSpellChecker(ISpellChecker* pChecker, std::string strWordListPath) {
+        m_pSpellChecker = pChecker;
+        m_strWordListPath = std::move(strWordListPath);
+    }
 
     // Commands that reach the application: About.
     bool OnCmdMsg(UINT nId);
@@ -67,4 +74,6 @@ class CQuorvelApp {
     bool m_bActive = false;
     bool m_bEnded = false;
     bool m_bKeepDraft = false;  // the end of a signal, whose draft stays for the next start
+    ISpellChecker* m_pSpellChecker = nullptr;
+    std::string m_strWordListPath;
 };

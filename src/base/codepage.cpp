@@ -287,3 +287,22 @@ std::string Utf8ToCp1251(const std::string& utf8) {
     }
     return WideToMultiByte1251(units.data(), units.size(), nullptr);
 }
+
+std::string Cp1251ToUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (const char c : text) {
+        const char16_t ch = Cp1251ToUnicode(static_cast<unsigned char>(c));
+        if (ch < 0x80) {
+            out += static_cast<char>(ch);
+        } else if (ch < 0x800) {
+            out += static_cast<char>(0xC0 | (ch >> 6));
+            out += static_cast<char>(0x80 | (ch & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (ch >> 12));
+            out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (ch & 0x3F));
+        }
+    }
+    return out;
+}

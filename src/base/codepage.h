@@ -37,3 +37,5 @@ Utf16Conversion Utf16LeToCp1251(const char* units, size_t n, bool bMore, char* o
 
 // UTF-8 text as Windows-1251, "?" for what the code page lacks (the program's own texts).
 std::string Utf8ToCp1251(const std::string& utf8);
+// Windows-1251 text as UTF-8 (menu texts, the user's word list).
+std::string Cp1251ToUtf8(const std::string& text);

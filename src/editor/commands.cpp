@@ -33,6 +33,7 @@ const CommandEntry* FindCommand(UINT nId) {
         {ID_ASCUNI_TOGGLE, &CQuorvelView::OnToggleUnicode, nullptr},
         {ID_CYRLAT_BUTTON, &CQuorvelView::OnToggleCyrillic, nullptr},
         {ID_ASCUNI_BUTTON, &CQuorvelView::OnToggleUnicode, nullptr},
+        {ID_VIEW_SPELLING, &CQuorvelView::OnViewSpelling, &CQuorvelView::OnUpdateViewSpelling},
     };
     for (const auto& entry : kCommands) {
         if (entry.nId == nId) return &entry;
@@ -43,6 +44,7 @@ const CommandEntry* FindCommand(UINT nId) {
 }  // namespace
 
 bool CQuorvelView::OnCmdMsg(UINT nId) {
+    if (OnSpellCommand(nId)) return true;
     const CommandEntry* entry = FindCommand(nId);
     if (!entry || !entry->handler) return false;
     (this->*entry->handler)();
@@ -50,11 +52,19 @@ bool CQuorvelView::OnCmdMsg(UINT nId) {
 }
 
 bool CQuorvelView::HasCommandHandler(UINT nId) const {
+    if (IsSpellCommand(nId)) return true;
     const CommandEntry* entry = FindCommand(nId);
     return entry && entry->handler;
 }
 
 bool CQuorvelView::OnUpdateCmdUI(UINT nId, CCmdUI* pCmdUI) {
+    // The spelling items act on the word of the context menu just shown, and only then.
+    if (IsSpellCommand(nId)) {
+        pCmdUI->Enable(m_spellMenu.bOpen &&
+                       (nId < ID_SPELL_SUGGEST1 || nId > ID_SPELL_SUGGEST5 ||
+                        nId - ID_SPELL_SUGGEST1 < m_spellMenu.suggestions.size()));
+        return true;
+    }
     const CommandEntry* entry = FindCommand(nId);
     if (!entry || !entry->update) return false;
     (this->*entry->update)(pCmdUI);

@@ -7,15 +7,18 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "base/file.h"
+#include "base/spell_checker.h"
 #include "base/string_list.h"
 #include "base/types.h"
 #include "dialogs/dialog_owners.h"
 #include "display/row_cache.h"
 #include "display/widest_line_cache.h"
+#include "editor/spell_words.h"
 #include "editor/undo_record.h"
 #include "editor/view_frame.h"
 #include "platform/cmd_ui.h"
@@ -205,6 +208,21 @@ class CQuorvelView : public CWnd,
     int TopLine() const { return m_nTopLine; }
     int ScrollX() const { return m_nScrollX; }
     bool HasText() const { return m_bHasText; }
+    // Spelling: the checker (owned by whoever starts the program; null: none) and the file of
+    // the user's own words ("" for none), loaded now; the setting; the unknown words now
+    // underlined in the visible rows.
+    void SetSpellChecker(ISpellChecker* pChecker, const std::string& strWordListPath);
+    void SetSpelling(bool bOn);
+    bool IsSpellingOn() const { return m_bSpelling; }
+    struct MisspelledWord {
+        int nLine;
+        int nStart;
+        int nEnd;
+    };
+    std::vector<MisspelledWord> VisibleMisspellings();
+    void OnViewSpelling() { SetSpelling(!m_bSpelling); }
+    void OnUpdateViewSpelling(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bSpelling ? 1 : 0); }
+
     // The widest line's width as the cache knows it (rebuilt when empty).
     int MaxLineWidth();
     // Width cache entries as (line handle, width), widest first.
@@ -357,6 +375,32 @@ class CQuorvelView : public CWnd,
     void MarkRows(int nFirstRow);
     bool PlaceCaret(CDC* pDC);
 
+    // Spelling. Checking is on with the setting and a dictionary of either language.
+    bool IsSpellingActive() const;
+    bool IsWordKnown(SpellLanguage language, const CString& word);
+    // What a row's marks depend on beside its text: the check's state (0: off) and the word at
+    // the caret, which is not marked while the caret is in it (-1: none in the row).
+    struct RowSpellKey {
+        int nGeneration = -1;
+        int nCaretWordStart = -1;
+        bool operator==(const RowSpellKey& other) const {
+            return nGeneration == other.nGeneration && nCaretWordStart == other.nCaretWordStart;
+        }
+    };
+    RowSpellKey SpellKeyOfRow(std::string_view text, int nLine);
+    // The unknown words of a row's columns [nFrom, nTo), the word at the caret left out; valid
+    // until the next call.
+    const std::vector<SpellWord>& UnknownWordsOf(std::string_view text, int nLine, int nFrom,
+                                                 int nTo);
+    void DrawSpellMarks(CDC* pDC, int x, int y, std::string_view text, int nWidth, int nLine);
+    // Whether the word at the caret is another than the one the last paint left unmarked.
+    bool CaretWordMoved();
+    // The context menu's spelling items for the word under the pointer; none on a known word.
+    std::vector<MenuItem> SpellMenuItems(POINT point);
+    bool OnSpellCommand(UINT nId);
+    bool IsSpellCommand(UINT nId) const;
+    void SaveUserWord(const CString& word);
+
     // Scrolling.
     void MeasureScrollBars();
     void UpdateScrollBars(CDC* pDC);
@@ -469,6 +513,28 @@ class CQuorvelView : public CWnd,
     std::vector<JournalChange> m_journalChanges;
     // A taken-back action could not load the caret line again: the next action does.
     bool m_bReloadWorkingCopy = false;
+    // Spelling: the checker, the setting, each word's verdict, the check's state (counted up
+    // whenever verdicts may change), each row's key when painted, the caret's word last left
+    // unmarked (line and start), and the word the open context menu is about.
+    ISpellChecker* m_pSpell = nullptr;
+    std::string m_strWordListPath;
+    bool m_bSpelling = true;
+    std::unordered_map<CString, bool> m_spellVerdicts;
+    int m_nSpellGeneration = 1;
+    std::vector<RowSpellKey> m_rowSpellKeys;
+    // Room reused by every row's check: its runs, its unknown words, the word looked up.
+    std::vector<SpellWord> m_spellRuns;
+    std::vector<SpellWord> m_unknownWords;
+    CString m_strSpellWord;
+    std::pair<int, int> m_caretWord{-1, -1};
+    struct SpellMenuWord {
+        bool bOpen = false;
+        int nLine = 0;
+        SpellWord word;
+        CString text;
+        std::vector<CString> suggestions;
+    };
+    SpellMenuWord m_spellMenu;
 };
 
 template <typename Action>

@@ -19,8 +19,12 @@ void CQuorvelView::RefreshView(RepaintScope repaint, SelectionRule rule) {
         rule == SelectionRule::Extend || (rule == SelectionRule::Follow && m_bShift);
     const bool selChanged = rule != SelectionRule::Keep && UpdateSelection(bExtend);
     const bool scrolled = ScrollToCaret(dc.get());
-    // A plain caret move inside the window paints nothing: only the caret moves.
-    if (selChanged || scrolled || repaint == RepaintScope::All) Repaint(dc.get(), true);
+    // A plain caret move inside the window paints nothing: only the caret moves. Leaving an
+    // unknown word paints its mark.
+    const bool caretWordMoved = CaretWordMoved();
+    if (selChanged || scrolled || caretWordMoved || repaint == RepaintScope::All) {
+        Repaint(dc.get(), true);
+    }
     SetCaretPos(m_nCaretX, m_nCaretY);
     UpdateStatusBar();
     OfferSelectionIfChanged();
@@ -87,6 +91,7 @@ void CQuorvelView::Repaint(CDC* pDC, bool bShowCaret) {
 
     // The row cache covers every row the window can show, however tall it is.
     m_rows.Cover(static_cast<size_t>(std::max(0, (m_rcClient.bottom - 2 + h - 1) / h)));
+    if (m_rowSpellKeys.size() < m_rows.Size()) m_rowSpellKeys.resize(m_rows.Size());
 
     // Rows start at the first visible line; lines above it are not walked.
     int y = 2;
@@ -121,7 +126,12 @@ void CQuorvelView::DrawRow(CDC* pDC, int x, int y, std::string_view text, int nL
         from = nLine == m_selStart.nLine ? m_selStart.nCol : 0;
         to = nLine == m_selEnd.nLine ? m_selEnd.nCol : static_cast<int>(text.size());
     }
-    if (m_rows.Shows(static_cast<size_t>(row), text, from, to)) return;
+    const RowSpellKey spellKey = SpellKeyOfRow(text, nLine);
+    const auto nRow = static_cast<size_t>(row);
+    if (m_rows.Shows(nRow, text, from, to) && nRow < m_rowSpellKeys.size() &&
+        m_rowSpellKeys[nRow] == spellKey) {
+        return;
+    }
     const int length = static_cast<int>(text.size());
     if (from == to) {
         SetRowColors(RowColors::Normal, pDC, m_crBack);
@@ -137,9 +147,12 @@ void CQuorvelView::DrawRow(CDC* pDC, int x, int y, std::string_view text, int nL
         SetRowColors(RowColors::Normal, pDC, m_crBack);
         DrawClippedText(pDC, x + w1 + w2, y, text.data() + to, length - to);
     }
-    m_rows.Record(static_cast<size_t>(row), text, from, to);
-    pDC->FillSolidRect(RECT{x + pDC->GetTextExtent(text), y, m_rcClient.right, y + m_nLineHeight},
-                       m_crBack);
+    const int width = pDC->GetTextExtent(text);
+    // The marks go over the text runs, under the glyphs, whatever colours the runs had.
+    if (spellKey.nGeneration != 0) DrawSpellMarks(pDC, x, y, text, width, nLine);
+    m_rows.Record(nRow, text, from, to);
+    if (nRow < m_rowSpellKeys.size()) m_rowSpellKeys[nRow] = spellKey;
+    pDC->FillSolidRect(RECT{x + width, y, m_rcClient.right, y + m_nLineHeight}, m_crBack);
 }
 
 void CQuorvelView::DrawClippedText(CDC* pDC, int x, int y, const char* text, int nLength) {

@@ -41,7 +41,12 @@ class CDC {
     virtual COLORREF SetTextColor(COLORREF color) = 0;
     virtual COLORREF SetBkColor(COLORREF color) = 0;
     virtual int SetBkMode(int nMode) = 0;
+    // A wavy line from x1 up to x2, kWavyLineHeight pixels high with its top at y, in a colour:
+    // the mark under a word the spelling check does not know.
+    virtual void WavyLine(int x1, int x2, int y, COLORREF color) = 0;
 };
+
+constexpr int kWavyLineHeight = 3;
 
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;

@@ -36,6 +36,8 @@ class IFrameEvents {
     virtual void OnCommand(UINT nId) = 0;
     // Whether a menu item's command may run now.
     virtual bool IsCommandEnabled(UINT nId) = 0;
+    // A menu item's check mark: 1 checked, 0 not, -1 when the command shows none.
+    virtual int CommandCheck(UINT /*nId*/) { return -1; }
     virtual void OnToolbarButton(int nIndex) = 0;
     // Keys of the view's window reach the frame first, which translates its accelerators.
     virtual void OnKeyDown(const KeyPress& key) = 0;

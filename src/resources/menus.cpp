@@ -34,7 +34,8 @@ const std::vector<MenuItem>& MainMenu() {
                         Item(ID_CONVERT_LATIN, "To &Latin\tAlt+L"),
                         Item(ID_CONVERT_LAYOUT, "Fix &Keyboard Layout\tAlt+K"),
                         Item(ID_CONVERT_PASSPORT, "&Passport Latin\tAlt+P")}),
-        Popup("&View", {Item(ID_VIEW_TOOLBAR, "&Toolbar")}),
+        Popup("&View",
+              {Item(ID_VIEW_TOOLBAR, "&Toolbar"), Item(ID_VIEW_SPELLING, "Check &Spelling")}),
         Popup("&Help", {Item(ID_SHOW_HELP, "Help\tF1"), Separator(), Item(ID_APP_ABOUT, "&About")}),
     };
     return menu;

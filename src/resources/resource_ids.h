@@ -24,6 +24,12 @@ constexpr UINT ID_CONVERT_CYRILLIC = 32787;
 constexpr UINT ID_CONVERT_LATIN = 32788;
 constexpr UINT ID_CONVERT_LAYOUT = 32789;
 constexpr UINT ID_CONVERT_PASSPORT = 32790;
+// Spelling: the View menu's toggle, and the context menu's items on an unknown word.
+constexpr UINT ID_VIEW_SPELLING = 32840;
+constexpr UINT ID_SPELL_SUGGEST1 = 32841;  // the best suggestion; 2 … 5 follow it
+constexpr UINT ID_SPELL_SUGGEST5 = 32845;
+constexpr UINT ID_SPELL_ADD = 32846;
+constexpr UINT ID_SPELL_IGNORE = 32847;
 
 // Status bar indicators.
 constexpr UINT ID_INDICATOR_POSITION = 61204;

@@ -23,6 +23,7 @@ constexpr Suite kSuites[] = {
     {"settings", RunSettingsTest},
     {"find_help", RunFindHelpTest},
     {"wheel", RunWheelTest},
+    {"spelling", RunSpellingTest},
 };
 }  // namespace
 

@@ -84,7 +84,7 @@ void MenusToolbarTest::menuTextsShowTheKeysOfTheirCommands() {
                           "Find\tCtrl+F", "-", "&Cyrillic/Latin\tAlt+C", "ASCII/&Unicode\tAlt+U",
                           "-", "To &Cyrillic\tAlt+R", "To &Latin\tAlt+L",
                           "Fix &Keyboard Layout\tAlt+K", "&Passport Latin\tAlt+P"}));
-    QCOMPARE(Texts(Menu(2)->actions()), QStringList{"&Toolbar"});
+    QCOMPARE(Texts(Menu(2)->actions()), (QStringList{"&Toolbar", "Check &Spelling"}));
     QCOMPARE(Texts(Menu(3)->actions()), (QStringList{"Help\tF1", "-", "&About"}));
     // The keys are the frame's accelerators: no item carries a Qt shortcut of its own.
     for (int m = 0; m < 4; ++m) {

@@ -46,6 +46,8 @@ class PixelsTest : public ProgramTest {
     void AfterStart() override {
         m_program->Frame().resize(800, 400);
         QTRY_VERIFY(View()->width() > 700);
+        // Marks under unknown words would change pixels beside the glyphs measured here.
+        m_program->App().View()->SetSpelling(false);
     }
     // The width of a byte prefix in the view's font, measured as the program measures it.
     int Extent(const std::string& bytes) {

@@ -49,7 +49,7 @@ void SettingsTest::deactivationWritesTheSection() {
     // First run: the default rectangle raised to the least size, 350 x 150 at (150, 150).
     const QMap<QString, QString> expected{
         {"CyrFlag", "1"},    {"UniFlag", "0"},  {"WinLeft", "150"},
-        {"WinRight", "500"}, {"WinTop", "150"}, {"WinBottom", "300"},
+        {"WinRight", "500"}, {"WinTop", "150"}, {"WinBottom", "300"}, {"Spelling", "1"},
     };
     QCOMPARE(StoredSection(), expected);
     // The rectangle is the frame's, border and title bar included; the client area lies inside.

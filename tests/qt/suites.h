@@ -10,6 +10,7 @@ int RunDialogsTest(int argc, char** argv);
 int RunSettingsTest(int argc, char** argv);
 int RunFindHelpTest(int argc, char** argv);
 int RunWheelTest(int argc, char** argv);
+int RunSpellingTest(int argc, char** argv);
 
 // Defines RunNameTest for a test class.
 #define VESTRUM_QT_SUITE(Class)                 \

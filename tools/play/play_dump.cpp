@@ -100,6 +100,21 @@ const std::vector<PlaySession::DumpField>& PlaySession::DumpFields() {
                  drawn += op.kind == DrawOp::Kind::Text ? 1 : 0;
              json.Number(drawn);
          }},
+        {"misspelled",
+         "the words underlined as unknown in the visible rows: [line, startCol, endCol] each",
+         [](PlaySession& s, JsonWriter& json) {
+             json.BeginArray();
+             if (CQuorvelView* view = s.m_app.View()) {
+                 for (const auto& word : view->VisibleMisspellings()) {
+                     json.BeginArray();
+                     json.Number(word.nLine);
+                     json.Number(word.nStart);
+                     json.Number(word.nEnd);
+                     json.EndArray();
+                 }
+             }
+             json.EndArray();
+         }},
         {"topLine", "how many lines are scrolled above the window",
          [](PlaySession& s, JsonWriter& json) {
              WriteOfView(json, s.m_app.View(), &CQuorvelView::TopLine);

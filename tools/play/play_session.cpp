@@ -90,6 +90,7 @@ void PlaySession::SetSetting(const std::string& key, const std::string& value) {
 
 bool PlaySession::Start(const std::vector<std::string>& args) {
     m_bStarted = true;
+    m_app.SetSpellChecker(&m_spellChecker, m_strWordListPath);
     if (!m_app.InitInstance(m_frameHost, m_viewHost, args)) {
         m_bStartFailed = true;
         return false;

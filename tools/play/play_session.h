@@ -10,6 +10,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_window.h"
 #include "platform/keyboard.h"
+#include "spelling/hunspell_checker.h"
 
 class JsonWriter;
 
@@ -33,6 +34,12 @@ class PlaySession {
     // Before the program starts: the desktop's size and the stored settings.
     void SetDesktopSize(int nWidth, int nHeight);
     void SetSetting(const std::string& key, const std::string& value);
+    // Before the start: a dictionary of a language (a missing file leaves the language off), and
+    // the file of the user's own words (none otherwise). The headless desktop has no dictionary.
+    void LoadDictionary(SpellLanguage language, const DictionaryFiles& files) {
+        m_spellChecker.LoadDictionary(language, files);
+    }
+    void SetUserDictionary(const std::string& path) { m_strWordListPath = path; }
     // Starts the program with its command-line arguments; false when it ended at once.
     bool Start(const std::vector<std::string>& args);
     bool HasStarted() const { return m_bStarted; }
@@ -128,6 +135,8 @@ class PlaySession {
     void WriteHelpDialog(JsonWriter& json);
 
     HeadlessPlatform m_platform;
+    HunspellChecker m_spellChecker;
+    std::string m_strWordListPath;
     HeadlessFrameHost m_frameHost{m_platform};
     HeadlessWindowHost m_viewHost;
     CQuorvelApp m_app;

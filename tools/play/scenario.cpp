@@ -54,6 +54,14 @@ const std::map<std::string, UINT>& CommandNames() {
         {"ID_APP_ABOUT", ID_APP_ABOUT},
         {"ID_APP_EXIT", ID_APP_EXIT},
         {"ID_VIEW_TOOLBAR", ID_VIEW_TOOLBAR},
+        {"ID_VIEW_SPELLING", ID_VIEW_SPELLING},
+        {"ID_SPELL_SUGGEST1", ID_SPELL_SUGGEST1},
+        {"ID_SPELL_SUGGEST2", ID_SPELL_SUGGEST1 + 1},
+        {"ID_SPELL_SUGGEST3", ID_SPELL_SUGGEST1 + 2},
+        {"ID_SPELL_SUGGEST4", ID_SPELL_SUGGEST1 + 3},
+        {"ID_SPELL_SUGGEST5", ID_SPELL_SUGGEST5},
+        {"ID_SPELL_ADD", ID_SPELL_ADD},
+        {"ID_SPELL_IGNORE", ID_SPELL_IGNORE},
         {"ID_NEXT_PANE", ID_NEXT_PANE},
         {"ID_PREV_PANE", ID_PREV_PANE},
         {"ID_CONVERT_CYRILLIC", ID_CONVERT_CYRILLIC},
@@ -239,6 +247,14 @@ class Interpreter {
     }
 
   private:
+    // A path of the script, where a leading "{dir}" stands for the script's own folder.
+    std::string ScriptPath(const std::string& path) const {
+        if (path.rfind("{dir}", 0) != 0) return path;
+        return (std::filesystem::path(m_options.scriptFolder) /
+                path.substr(path.rfind("{dir}/", 0) == 0 ? 6 : 5))
+            .string();
+    }
+
     // The session comes with the first command, once the header has said the window's size.
     PlaySession& Session() {
         if (!m_session) {
@@ -491,6 +507,27 @@ const std::vector<Command>& Interpreter::Commands() {
                                                                ? std::string()
                                                                : rest.substr(space + 1));
          }},
+        {"dictionary", "ru|en PATH.aff PATH.dic",
+         "the spelling dictionary of a language ({dir} is the script's folder); a missing file "
+         "leaves the language off, as no dictionary does",
+         Stage::Setup,
+         [](I& i, S rest) {
+             std::istringstream in(rest);
+             std::string language;
+             std::string aff;
+             std::string dic;
+             std::string more;
+             in >> language >> aff >> dic >> more;
+             if ((language != "ru" && language != "en") || dic.empty() || !more.empty()) {
+                 throw ScriptError{"dictionary needs ru|en PATH.aff PATH.dic"};
+             }
+             i.Session().LoadDictionary(
+                 language == "ru" ? SpellLanguage::Russian : SpellLanguage::English,
+                 DictionaryFiles{i.ScriptPath(aff), i.ScriptPath(dic)});
+         }},
+        {"userdictionary", "PATH",
+         "the file of the user's own words, read at the start and added to (none otherwise)",
+         Stage::Setup, [](I& i, S rest) { i.Session().SetUserDictionary(i.ScriptPath(rest)); }},
         {"desktop", "W H", "the desktop's size in pixels (1024 x 768 otherwise)", Stage::Setup,
          [](I& i, S rest) {
              const auto p = ParseInts(rest, 2);

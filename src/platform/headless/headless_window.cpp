@@ -89,6 +89,14 @@ class HeadlessDC : public CDC {
     COLORREF SetBkColor(COLORREF color) override { return std::exchange(m_backColor, color); }
     int SetBkMode(int nMode) override { return std::exchange(m_nBkMode, nMode); }
 
+    void WavyLine(int x1, int x2, int y, COLORREF color) override {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Wave;
+        op.rect = RECT{x1, y, x2, y + kWavyLineHeight};
+        op.textColor = color;
+        m_host.RecordDraw(std::move(op));
+    }
+
   private:
     HeadlessWindowHost& m_host;
     const CFont* m_pFont = nullptr;

@@ -18,11 +18,11 @@ const CharWidths& DefaultProportionalWidths();
 
 // One thing a device context of the window drew.
 struct DrawOp {
-    enum class Kind { Text, Fill };
+    enum class Kind { Text, Fill, Wave };
     Kind kind = Kind::Text;
-    RECT rect;     // Fill: the rectangle; Text: left and top are the position
+    RECT rect;     // Fill, Wave: the rectangle; Text: left and top are the position
     CString text;  // Text: the bytes drawn
-    COLORREF textColor = 0;
+    COLORREF textColor = 0;  // Text; Wave: the line's colour
     COLORREF backColor = 0;  // Text: the cell background when opaque; Fill: the colour
     bool opaque = true;
 };

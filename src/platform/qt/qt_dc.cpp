@@ -1,6 +1,9 @@
 // QtDC: measuring by the advance table and drawing each glyph at the position the table gives.
 #include "platform/qt/qt_dc.h"
 
+#include <QPen>
+#include <QPolygon>
+
 #include <utility>
 
 namespace {
@@ -81,4 +84,22 @@ COLORREF QtDC::SetBkColor(COLORREF color) {
 }
 int QtDC::SetBkMode(int nMode) {
     return std::exchange(m_nBkMode, nMode);
+}
+
+void QtDC::WavyLine(int x1, int x2, int y, COLORREF color) {
+    if (x2 <= x1) return;
+    // A zigzag of one-pixel steps between the top and the bottom row of its band.
+    const int bottom = y + kWavyLineHeight - 1;
+    QPolygon points;
+    const int step = kWavyLineHeight - 1;
+    // One point past the end, which the clip cuts, so the line reaches x2 whatever its width.
+    for (int x = x1; x < x2 + step; x += step) {
+        points << QPoint(x, ((x - x1) / step) % 2 == 0 ? bottom : y);
+    }
+    QPainter painter(&m_image);
+    const QRect band(x1, y, x2 - x1, kWavyLineHeight);
+    painter.setClipRect(band);
+    painter.setPen(QPen(ColorOf(color), 1));
+    painter.drawPolyline(points);
+    if (m_changed) m_changed(band);
 }

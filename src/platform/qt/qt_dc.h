@@ -22,6 +22,7 @@ class QtDC : public CDC {
     COLORREF SetTextColor(COLORREF color) override;
     COLORREF SetBkColor(COLORREF color) override;
     int SetBkMode(int nMode) override;
+    void WavyLine(int x1, int x2, int y, COLORREF color) override;
 
   private:
     const QtFontFace& Face() const;

@@ -82,7 +82,14 @@ void QtFrameWindow::UpdateMenuStates(QMenu* menu) {
         if (action->isSeparator() || action->menu()) continue;
         const UINT id = action->data().toUInt();
         action->setEnabled(m_pFrame->IsCommandEnabled(id));
-        if (id == ID_VIEW_TOOLBAR) action->setChecked(m_toolBar->isVisible());
+        if (id == ID_VIEW_TOOLBAR) {
+            action->setChecked(m_toolBar->isVisible());
+            continue;
+        }
+        // A command whose update handler sets a check shows it.
+        const int check = m_pFrame->CommandCheck(id);
+        action->setCheckable(check >= 0);
+        if (check >= 0) action->setChecked(check != 0);
     }
 }
 
