@@ -544,6 +544,8 @@ void BM_ConvertText100MB(benchmark::State& state, Conversion conversion) {
         benchmark::DoNotOptimize(converted.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
 // The system's Russian and English dictionaries, or the tests' small ones where they are missing.
 HunspellChecker& BenchSpellChecker() {
     static HunspellChecker checker;
