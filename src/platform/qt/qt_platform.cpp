@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -167,12 +168,26 @@ ClipboardContents QtClipboard::GetSelectionContents() const {
     return ContentsFromMimeData(mime);
 }
 
-QtProfile::QtProfile()
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                             kSettingsOrganization, kApplicationTitle)) {}
+QString QtProfile::SettingsFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/" +
+           kSettingsOrganization + "/" + kApplicationTitle + ".ini";
+}
+
+QtProfile::QtProfile() {
+    const QString path = SettingsFilePath();
+    // Looked at without opening it; a missing file is made by the first write.
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile()) return;
+    // Only this file: no fallback files elsewhere, which could be FIFOs just as well.
+    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
 
 int QtProfile::GetProfileInt(const std::string& section, const std::string& key,
                              int nDefault) const {
+    if (!m_settings) {
+        const auto found = m_memory.find(section + "/" + key);
+        return found == m_memory.end() ? nDefault : ParseProfileInt(found->second, nDefault);
+    }
     const QVariant value = m_settings->value(QString::fromStdString(section + "/" + key));
     if (!value.isValid()) return nDefault;
     // A damaged value is read as the default, never as garbage.
@@ -181,17 +196,29 @@ int QtProfile::GetProfileInt(const std::string& section, const std::string& key,
 
 std::string QtProfile::GetProfileString(const std::string& section, const std::string& key,
                                         const std::string& strDefault) const {
+    if (!m_settings) {
+        const auto found = m_memory.find(section + "/" + key);
+        return found == m_memory.end() ? strDefault : found->second;
+    }
     const QVariant value = m_settings->value(QString::fromStdString(section + "/" + key));
     return value.isValid() ? value.toString().toStdString() : strDefault;
 }
 
 void QtProfile::WriteProfileInt(const std::string& section, const std::string& key, int nValue) {
+    if (!m_settings) {
+        m_memory[section + "/" + key] = std::to_string(nValue);
+        return;
+    }
     m_settings->setValue(QString::fromStdString(section + "/" + key), nValue);
     m_settings->sync();
 }
 
 void QtProfile::WriteProfileString(const std::string& section, const std::string& key,
                                    const std::string& value) {
+    if (!m_settings) {
+        m_memory[section + "/" + key] = value;
+        return;
+    }
     m_settings->setValue(QString::fromStdString(section + "/" + key),
                          QString::fromStdString(value));
     m_settings->sync();

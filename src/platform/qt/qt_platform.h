@@ -5,7 +5,9 @@
 #include <QSettings>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/qt/qt_fonts.h"
@@ -28,9 +30,15 @@ class QtClipboard : public ISystemClipboard {
     std::shared_ptr<ISelectionSource*> m_offer;
 };
 
+// The settings in the INI file $XDG_CONFIG_HOME/<organization>/<application>.ini. A file there
+// that is not a regular file (a FIFO, a device, a folder) is never opened: reading a FIFO waits
+// for a writer and a device may never end, so the settings are then kept in memory for the run.
 class QtProfile : public IProfile {
   public:
     QtProfile();
+    // Where the settings file is, and whether this run reads and writes it.
+    static QString SettingsFilePath();
+    bool UsesSettingsFile() const { return m_settings != nullptr; }
     int GetProfileInt(const std::string& section, const std::string& key,
                       int nDefault) const override;
     std::string GetProfileString(const std::string& section, const std::string& key,
@@ -40,7 +48,8 @@ class QtProfile : public IProfile {
                             const std::string& value) override;
 
   private:
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<QSettings> m_settings;        // null when the file is not used
+    std::map<std::string, std::string> m_memory;  // "section/key" to value, without the file
 };
 
 class QtPlatform : public IPlatform, private IFileDialogs {
