@@ -143,6 +143,36 @@ ClipboardContents QtClipboard::GetContents() const {
     return ContentsFromMimeData(QGuiApplication::clipboard()->mimeData());
 }
 
+bool QtClipboard::OffersText() const {
+    // Longest wait for another program's answer: a focus-in must never be held longer.
+    constexpr int kTargetsTimeoutMs = 200;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->ownsClipboard()) {
+        // The program's own data, in its memory; texts are shared, not copied.
+        const QMimeData* mime = clipboard->mimeData();
+        return mime &&
+               ((mime->hasText() && !mime->text().isEmpty()) || !mime->data(kCp1251Mime).isEmpty());
+    }
+    // On X11 Qt waits up to 5 seconds for an owner, and its text() takes the whole content.
+    if (QGuiApplication::platformName() == "xcb") {
+        switch (m_x11Targets.OffersText(kTargetsTimeoutMs)) {
+            case X11ClipboardTargets::Answer::Text:
+                return true;
+            case X11ClipboardTargets::Answer::NoText:
+            case X11ClipboardTargets::Answer::NoAnswer:
+                return false;
+            case X11ClipboardTargets::Answer::Unavailable:
+                break;
+        }
+    }
+    // Elsewhere the formats alone, as the platform reports them.
+    const QMimeData* mime = clipboard->mimeData();
+    if (!mime) return false;
+    const QStringList formats = mime->formats();
+    return std::any_of(formats.begin(), formats.end(),
+                       [](const QString& format) { return format.startsWith(kTextMime); });
+}
+
 void QtClipboard::OfferSelection(ISelectionSource* pSource) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!pSource) {

@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/qt/qt_fonts.h"
+#include "platform/qt/x11_clipboard_targets.h"
 
 class QWidget;
 
@@ -21,6 +22,7 @@ class QtClipboard : public ISystemClipboard {
     ~QtClipboard() override;
     void SetContents(const ClipboardContents& contents) override;
     ClipboardContents GetContents() const override;
+    bool OffersText() const override;
     void OfferSelection(ISelectionSource* pSource) override;
     ClipboardContents GetSelectionContents() const override;
 
@@ -28,6 +30,8 @@ class QtClipboard : public ISystemClipboard {
     // The source of the current offer. The offer on the desktop holds it weakly: a program that
     // asks after the offer ended gets nothing, never a source that is gone.
     std::shared_ptr<ISelectionSource*> m_offer;
+    // Another program's clipboard on X11, asked on a connection of its own.
+    mutable X11ClipboardTargets m_x11Targets;
 };
 
 // The settings in the INI file $XDG_CONFIG_HOME/<organization>/<application>.ini. A file there
