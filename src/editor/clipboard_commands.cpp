@@ -138,8 +138,9 @@ void CQuorvelView::OnEditPaste() {
 }
 
 void CQuorvelView::UpdateCanPaste() {
-    const auto text = Clipboard().GetText();
-    m_bCanPaste = text && !text->empty();
+    // Only which formats are offered: the text itself may be huge, or its owner may never send
+    // it, and this runs at every focus-in.
+    m_bCanPaste = Clipboard().OffersText();
 }
 
 void CQuorvelView::OnUpdateEditCopy(CCmdUI* pCmdUI) {

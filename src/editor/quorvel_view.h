@@ -85,13 +85,19 @@ class CQuorvelView : public CWnd,
     // The frame's own Cyrillic flag, which the mirror follows; the mirror when there is no frame.
     bool IsCyrillicModeOn() const { return m_pFrame ? m_pFrame->IsCyrillicOn() : m_bCyrillic; }
     bool IsUnicode() const { return m_bUnicode; }
-    int UndoCount() const { return static_cast<int>(m_undoList.size()) - m_nRedoDepth; }
+    int UndoCount() const {
+        return static_cast<int>(m_undoList.size() - m_nUndoHead) - m_nRedoDepth;
+    }
     int RedoCount() const { return m_nRedoDepth; }
     const CString& WorkingCopy() const { return m_curLine; }
     int LinesPerPage() const { return m_nLinesPerPage; }
     int LineHeight() const { return m_nLineHeight; }
     bool IsShiftHeld() const { return m_bShift; }
     bool IsCtrlHeld() const { return m_bCtrl; }
+    // The undo journal's memory budget in bytes (see UndoRecordCost), and what it holds now.
+    void SetUndoBudget(size_t nBytes) { m_nUndoBudget = nBytes; }
+    size_t UndoBudget() const { return m_nUndoBudget; }
+    size_t UndoBytes() const { return m_nUndoBytes; }
 
     // The mode mirrors; the main frame keeps the authoritative flags.
     void SetModeMirrors(bool bCyrillic, bool bUnicode) {
@@ -292,6 +298,8 @@ class CQuorvelView : public CWnd,
         bool bCaretAtStart = true;
         bool bModified = false;
         int nRedoDepth = 0;
+        size_t nUndoHead = 0;
+        size_t nUndoBytes = 0;
         int nTopLine = 0;
         int nScrollX = 0;
         CString strPath;
@@ -352,6 +360,8 @@ class CQuorvelView : public CWnd,
     void AddUndoRecord(UndoCode nCode, int ch, bool bChained);
     void AppendUndoChar(int ch);
     void RecordDeletedSelection();
+    // Past the budget the oldest actions' records go, never the newest action's.
+    void KeepUndoWithinBudget() noexcept;
 
     // Font, metrics and the widest-line cache.
     void CreateViewFont();
@@ -457,6 +467,10 @@ class CQuorvelView : public CWnd,
     RECT m_rcFull;
     int m_nRedoDepth = 0;
     std::vector<UndoRecord> m_undoList;
+    // Records before this index are gone (over the budget); their room is given back in bulk.
+    size_t m_nUndoHead = 0;
+    size_t m_nUndoBytes = 0;  // the sum of UndoRecordCost over the live records
+    size_t m_nUndoBudget = DefaultUndoBudget();
     int m_nCursorId = IDC_IBEAM;
     bool m_bHasText = false;
     CMenu m_menuContext;

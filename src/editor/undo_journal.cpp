@@ -1,4 +1,6 @@
 // The undo journal: recording edits, coalescing typing runs, and replaying records both ways.
+#include <unistd.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -28,6 +30,20 @@ void SplitAtLineBreaks(const CString& text, CStringList& lines) {
 
 }  // namespace
 
+size_t UndoBudgetFor(unsigned long long nPhysicalBytes) {
+    constexpr unsigned long long kMostBytes = 2ULL << 30;
+    return static_cast<size_t>(std::min(nPhysicalBytes / 4, kMostBytes));
+}
+
+size_t DefaultUndoBudget() {
+    const long nPages = sysconf(_SC_PHYS_PAGES);
+    const long nPageSize = sysconf(_SC_PAGESIZE);
+    // A machine that does not say gets the largest budget.
+    if (nPages <= 0 || nPageSize <= 0) return UndoBudgetFor(~0ULL);
+    return UndoBudgetFor(static_cast<unsigned long long>(nPages) *
+                         static_cast<unsigned long long>(nPageSize));
+}
+
 // Within an action every change of the journal is kept with what undoes it (see
 // TakeBackAction), in room asked for before the change.
 void CQuorvelView::RoomForJournalChange() {
@@ -45,12 +61,15 @@ void CQuorvelView::ClearUndo() {
     } else {
         m_undoList.clear();
     }
+    m_nUndoHead = 0;
+    m_nUndoBytes = 0;
     m_nRedoDepth = 0;
 }
 
 void CQuorvelView::DiscardRedo() {
     for (; m_nRedoDepth > 0; --m_nRedoDepth) {
         RoomForJournalChange();
+        m_nUndoBytes -= UndoRecordCost(m_undoList.back());
         if (m_bInAction) {
             JournalChange change(JournalChange::Kind::Popped);
             change.record = std::move(m_undoList.back());
@@ -65,6 +84,7 @@ UndoRecord& CQuorvelView::PushUndoRecord() {
     RoomForJournalChange();
     UndoRecord& record = m_undoList.emplace_back();
     if (m_bInAction) m_journalChanges.emplace_back(JournalChange::Kind::Pushed);
+    m_nUndoBytes += UndoRecordCost(record);
     return record;
 }
 
@@ -72,6 +92,7 @@ void CQuorvelView::ExtendUndoText(UndoRecord& record, char ch) {
     RoomForJournalChange();
     const size_t nOldSize = record.m_strText.size();
     record.m_strText += ch;
+    m_nUndoBytes += 1;
     if (m_bInAction) {
         JournalChange change(JournalChange::Kind::Extended);
         change.nExtended = static_cast<size_t>(&record - m_undoList.data());
@@ -102,6 +123,7 @@ void CQuorvelView::AddUndoRecord(UndoCode nCode, int ch, bool bChained) {
     record.m_nLine = m_nLine;
     record.m_bChained = bChained;
     if (ch >= 0) record.m_strText = CString(1, static_cast<char>(ch));
+    m_nUndoBytes += record.m_strText.size();
 }
 
 void CQuorvelView::AppendUndoChar(int ch) {
@@ -113,6 +135,7 @@ void CQuorvelView::RecordDeletedSelection() {
     record.m_nCode = UndoCode::Selection;
     // The whole selection, zero bytes included, so that undoing brings back every byte.
     record.m_strText = CopySelectionToBuffer();
+    m_nUndoBytes += record.m_strText.size();
     record.m_nCol = m_selStart.nCol;
     record.m_nLine = m_selStart.nLine;
     record.m_nEndCol = m_selEnd.nCol;
@@ -126,11 +149,34 @@ void CQuorvelView::RecordInsertedText(const CString& text, int nStartCol, int nS
     UndoRecord& record = PushUndoRecord();
     record.m_nCode = UndoCode::Insertion;
     record.m_strText = text;
+    m_nUndoBytes += record.m_strText.size();
     record.m_nCol = nStartCol;
     record.m_nLine = nStartLine;
     record.m_nEndCol = nEndCol;
     record.m_nEndLine = nEndLine;
     record.m_bChained = bChained;
+}
+
+void CQuorvelView::KeepUndoWithinBudget() noexcept {
+    // Records that were undone are the newest; they stay until the next edit discards them.
+    if (m_nRedoDepth > 0) return;
+    // The newest action is its last record, with the deleted selection it is chained to.
+    const size_t nNewest = !m_undoList.empty() && m_undoList.back().m_bChained ? 2 : 1;
+    while (m_nUndoBytes > m_nUndoBudget && m_undoList.size() - m_nUndoHead > nNewest) {
+        // An action goes whole: the oldest record, and the record chained to it.
+        do {
+            UndoRecord& oldest = m_undoList[m_nUndoHead++];
+            m_nUndoBytes -= UndoRecordCost(oldest);
+            CString().swap(oldest.m_strText);
+        } while (m_nUndoHead < m_undoList.size() && m_undoList[m_nUndoHead].m_bChained);
+    }
+    // The room of the records gone is given back once they are half the journal, so that each
+    // record costs its move only once on average.
+    if (m_nUndoHead > 0 && m_nUndoHead >= m_undoList.size() / 2) {
+        m_undoList.erase(m_undoList.begin(),
+                         m_undoList.begin() + static_cast<std::ptrdiff_t>(m_nUndoHead));
+        m_nUndoHead = 0;
+    }
 }
 
 void CQuorvelView::OnEditUndo() {

@@ -1,6 +1,7 @@
 // UndoRecord: one edit in the undo journal, described by a code, positions and a text payload.
 #pragma once
 
+#include <cstddef>
 #include <type_traits>
 
 #include "base/types.h"
@@ -31,3 +32,14 @@ struct UndoRecord {
 
 // The journal's vector moves its records when it grows, never copies their payloads.
 static_assert(std::is_nothrow_move_constructible_v<UndoRecord>);
+
+// What a record counts against the journal's budget: the record and its payload.
+inline size_t UndoRecordCost(const UndoRecord& record) {
+    return sizeof(UndoRecord) + record.m_strText.size();
+}
+
+// The journal's budget on a machine with this much physical memory: a quarter of it, at most
+// 2 GiB, so that replacing a big text again and again cannot exhaust memory.
+size_t UndoBudgetFor(unsigned long long nPhysicalBytes);
+// The budget for this machine.
+size_t DefaultUndoBudget();

@@ -105,6 +105,8 @@ CQuorvelView::ActionStart CQuorvelView::BeginAction() {
     start.bCaretAtStart = m_bCaretAtStart;
     start.bModified = m_bModified;
     start.nRedoDepth = m_nRedoDepth;
+    start.nUndoHead = m_nUndoHead;
+    start.nUndoBytes = m_nUndoBytes;
     start.nTopLine = m_nTopLine;
     start.nScrollX = m_nScrollX;
     start.strPath = m_strPath;
@@ -120,6 +122,7 @@ void CQuorvelView::EndAction() noexcept {
     m_lines.CommitChanges();
     // Records the action discarded go now.
     m_journalChanges.clear();
+    KeepUndoWithinBudget();
 }
 
 void CQuorvelView::TakeBackAction(ActionStart& start) {
@@ -144,6 +147,8 @@ void CQuorvelView::TakeBackAction(ActionStart& start) {
     }
     m_journalChanges.clear();
     m_nRedoDepth = start.nRedoDepth;
+    m_nUndoHead = start.nUndoHead;
+    m_nUndoBytes = start.nUndoBytes;
     m_nCol = start.caret.nCol;
     m_nLine = start.caret.nLine;
     m_selStart = start.selStart;

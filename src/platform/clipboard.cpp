@@ -44,6 +44,16 @@ std::u16string FromLinuxLineBreaks(const std::u16string& text) {
     return out;
 }
 
+bool HoldsText(const ClipboardContents& contents) {
+    if (contents.cp1251) return !UpToZero(*contents.cp1251).empty();
+    return contents.unicode && !UpToZero(*contents.unicode).empty();
+}
+
+bool CClipboard::OffersText() const {
+    if (m_buffer == ClipboardBuffer::Clipboard) return m_system.OffersText();
+    return HoldsText(m_system.GetSelectionContents());
+}
+
 ClipboardContents CClipboard::Contents() const {
     return m_buffer == ClipboardBuffer::Clipboard ? m_system.GetContents()
                                                   : m_system.GetSelectionContents();

@@ -39,6 +39,10 @@ class ISystemClipboard {
 
     virtual void SetContents(const ClipboardContents& contents) = 0;
     virtual ClipboardContents GetContents() const = 0;
+    // Whether the clipboard offers text, found by asking which formats it offers, never by
+    // taking the text (which may be huge, or never come); false when its owner does not answer
+    // in time.
+    virtual bool OffersText() const = 0;
 
     // Makes the source's selection the desktop's selection (it must outlive the offer); null
     // withdraws this program's offer, leaving another program's selection alone.
@@ -52,6 +56,9 @@ class ISystemClipboard {
 // line (LF LF) stays a blank line.
 std::u16string ToLinuxLineBreaks(const std::u16string& text);
 std::u16string FromLinuxLineBreaks(const std::u16string& text);
+
+// Whether contents hold a text that is not empty (up to its first zero).
+bool HoldsText(const ClipboardContents& contents);
 
 // Which of the desktop's two texts a CClipboard reads.
 enum class ClipboardBuffer {
@@ -78,6 +85,8 @@ class CClipboard {
     std::optional<std::string> GetText() const;
     // CF_UNICODETEXT. None when it holds no text.
     std::optional<std::u16string> GetUnicodeText() const;
+    // Whether the clipboard offers text, without taking it (see ISystemClipboard::OffersText).
+    bool OffersText() const;
 
   private:
     ClipboardContents Contents() const;

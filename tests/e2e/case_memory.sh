@@ -1,4 +1,4 @@
-# Case: memory running out while a file is read shows "Not enough memory." in a box captioned "Quorvel"; the text and its title stay, and the editor goes on.
+# Case: memory running out while a file is read, or while a huge clipboard text is pasted, shows "Not enough memory." in a box captioned "Quorvel"; the text and its title stay, and the editor goes on.
 e2e_start_session
 
 # Under AddressSanitizer the program needs far more address space than any limit can leave it.
@@ -60,4 +60,49 @@ else
     e2e_type " too"
     e2e_key alt+a ctrl+Insert
     check_eq "typing goes on" "$(printf 'keep me too' | e2e_hex)" "$(e2e_wait_clip 'keep me too')"
+fi
+
+# A huge Paste: another program offers far more text than the limit leaves room for. Shift+Insert
+# shows the same box; the text, its title and the editor stay.
+if kill -0 "$E2E_EDITOR_PID" 2>/dev/null; then
+    # 400 MB: Qt's receiving buffer still fits under the limit, the text made of it does not.
+    # (A clipboard bigger than the whole room left makes Qt's own transfer give up and hand over
+    # nothing, which pastes nothing and shows no box.)
+    big="$E2E_WORK/big-clipboard.txt"
+    yes 'a line of text that another program copied' | head -c 400000000 >"$big"
+    xclip -selection clipboard -quiet -i "$big" >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+    for ((i = 0; i < 100; i++)); do
+        timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -q UTF8_STRING && break
+        sleep 0.1
+    done
+    # The focus-in looks at the clipboard again, which enables Paste.
+    e2e_focus_elsewhere
+    e2e_key shift+Insert
+    box=$(e2e_wait_window '^Quorvel$' 90)
+    if [ -n "$box" ]; then
+        e2e_pass "pasting the huge text shows the box captioned Quorvel"
+        [ -n "${E2E_SCREENSHOT_PASTE:-}" ] && import -window root "$E2E_SCREENSHOT_PASTE"
+        e2e_activate "$box"
+        e2e_key Return
+    else
+        e2e_fail "pasting the huge text shows the box captioned Quorvel"
+        [ -n "${E2E_SCREENSHOT_PASTE:-}" ] && import -window root "$E2E_SCREENSHOT_PASTE"
+    fi
+    if e2e_wait_exit "$E2E_EDITOR_PID" 1; then
+        e2e_fail "the editor goes on after a huge Paste"
+    else
+        e2e_pass "the editor goes on after a huge Paste"
+        check_eq "the title stays after the Paste" "Untitled - Vestrum" "$(e2e_wait_title 'Untitled - Vestrum')"
+        e2e_activate "$E2E_WIN"
+        e2e_key alt+a ctrl+Insert
+        check_eq "the text stays after the Paste" "$(printf 'keep me too' | e2e_hex)" \
+            "$(e2e_wait_clip 'keep me too')"
+        # The clipboard works on: an ordinary text pastes.
+        e2e_offer_clip "!"
+        e2e_focus_elsewhere
+        e2e_key End shift+Insert alt+a ctrl+Insert
+        check_eq "an ordinary Paste works after it" "$(printf 'keep me too!' | e2e_hex)" \
+            "$(e2e_wait_clip 'keep me too!')"
+    fi
 fi

@@ -1,10 +1,16 @@
 // Settings in the INI file: written when the application deactivates, read by the next instance.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/qt/qt_platform.h"
 #include "program_fixture.h"
 #include "suites.h"
 
@@ -39,6 +45,9 @@ class SettingsTest : public ProgramTest {
     void storedWindowIsPlacedAndClamped_data();
     void storedWindowIsPlacedAndClamped();
     void aMaximizedWindowStoresItsNormalFrame();
+    void theSettingsFileIsWhereTheProgramLooks();
+    void aSettingsFileThatIsNoRegularFileIsNeverOpened_data();
+    void aSettingsFileThatIsNoRegularFileIsNeverOpened();
 };
 
 void SettingsTest::deactivationWritesTheSection() {
@@ -131,6 +140,54 @@ void SettingsTest::aMaximizedWindowStoresItsNormalFrame() {
     QCOMPARE(QRect(QPoint(stored["WinLeft"].toInt(), stored["WinTop"].toInt()),
                    QPoint(stored["WinRight"].toInt() - 1, stored["WinBottom"].toInt() - 1)),
              normal);
+}
+
+void SettingsTest::theSettingsFileIsWhereTheProgramLooks() {
+    QCOMPARE(QtProfile::SettingsFilePath(), SettingsPath());
+    QVERIFY(QtProfile().UsesSettingsFile());
+}
+
+void SettingsTest::aSettingsFileThatIsNoRegularFileIsNeverOpened_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to a device that never ends") << "device";
+    QTest::newRow("folder") << "folder";
+}
+
+// Reading a FIFO would wait for a writer for good, and a device such as /dev/zero never ends: the
+// defaults are used, what the program writes stays in memory, and the file is left as it was.
+void SettingsTest::aSettingsFileThatIsNoRegularFileIsNeverOpened() {
+    QFETCH(QString, kind);
+    const QString path = SettingsPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == "fifo") QCOMPARE(mkfifo(name.constData(), 0600), 0);
+    if (kind == "device") QCOMPARE(symlink("/dev/zero", name.constData()), 0);
+    if (kind == "folder") QVERIFY(QDir().mkpath(path));
+    const auto remove = qScopeGuard([&] { QFile::remove(path) || QDir().rmdir(path); });
+    // A generous guard: opening the file would hang here.
+    alarm(60);
+    {
+        QtProfile profile;
+        QVERIFY(!profile.UsesSettingsFile());
+        QCOMPARE(profile.GetProfileInt("Main Section", "CyrFlag", 7), 7);
+        QCOMPARE(profile.GetProfileString("Main Section", "SaveDir", "none"), std::string("none"));
+        profile.WriteProfileInt("Main Section", "CyrFlag", 1);
+        profile.WriteProfileString("Main Section", "SaveDir", "/tmp");
+        QCOMPARE(profile.GetProfileInt("Main Section", "CyrFlag", 7), 1);
+        QCOMPARE(profile.GetProfileString("Main Section", "SaveDir", ""), std::string("/tmp"));
+    }
+    // The whole program starts with the defaults and writes its settings at deactivation.
+    Start();
+    QCOMPARE(Frame().frameGeometry(), QRect(150, 150, 350, 150));
+    QTest::keyClick(View(), Qt::Key_C, Qt::AltModifier);
+    Deactivate();
+    alarm(0);
+    struct stat after {};
+    QCOMPARE(lstat(name.constData(), &after), 0);
+    if (kind == "fifo") QVERIFY(S_ISFIFO(after.st_mode));
+    if (kind == "device") QVERIFY(S_ISLNK(after.st_mode));
+    if (kind == "folder") QVERIFY(S_ISDIR(after.st_mode));
 }
 
 VESTRUM_QT_SUITE(SettingsTest)

@@ -670,6 +670,15 @@ const std::vector<Command>& Interpreter::Commands() {
         {"hscroll", "REQUEST [POS]",
          "the same of the horizontal bar (lineleft lineright pageleft pageright ...)",
          Stage::Action, [](I& i, S rest) { i.Scroll(SB_HORZ, rest); }},
+        {"undobudget", "BYTES",
+         "the undo journal's memory budget (a quarter of physical memory, at most 2 GiB, "
+         "otherwise): past it the oldest actions' records go",
+         Stage::Action,
+         [](I& i, S rest) {
+             const int nBytes = ParseInts(rest, 1)[0];
+             if (nBytes < 0) throw ScriptError{"undobudget needs a count of 0 or more"};
+             i.Session().View().SetUndoBudget(static_cast<size_t>(nBytes));
+         }},
         {"nomemory", "N", "the next N allocations of the line list fail, as when memory runs out",
          Stage::Action,
          [](I&, S rest) {

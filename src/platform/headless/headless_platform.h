@@ -17,6 +17,7 @@ class HeadlessClipboard : public ISystemClipboard {
   public:
     void SetContents(const ClipboardContents& contents) override { m_contents = contents; }
     ClipboardContents GetContents() const override { return m_contents; }
+    bool OffersText() const override { return HoldsText(m_contents); }
     void OfferSelection(ISelectionSource* pSource) override {
         // Taking the selection ends another program's; withdrawing leaves it alone.
         if (pSource) m_selection = {};

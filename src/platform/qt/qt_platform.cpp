@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -143,6 +144,36 @@ ClipboardContents QtClipboard::GetContents() const {
     return ContentsFromMimeData(QGuiApplication::clipboard()->mimeData());
 }
 
+bool QtClipboard::OffersText() const {
+    // Longest wait for another program's answer: a focus-in must never be held longer.
+    constexpr int kTargetsTimeoutMs = 200;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->ownsClipboard()) {
+        // The program's own data, in its memory; texts are shared, not copied.
+        const QMimeData* mime = clipboard->mimeData();
+        return mime &&
+               ((mime->hasText() && !mime->text().isEmpty()) || !mime->data(kCp1251Mime).isEmpty());
+    }
+    // On X11 Qt waits up to 5 seconds for an owner, and its text() takes the whole content.
+    if (QGuiApplication::platformName() == "xcb") {
+        switch (m_x11Targets.OffersText(kTargetsTimeoutMs)) {
+            case X11ClipboardTargets::Answer::Text:
+                return true;
+            case X11ClipboardTargets::Answer::NoText:
+            case X11ClipboardTargets::Answer::NoAnswer:
+                return false;
+            case X11ClipboardTargets::Answer::Unavailable:
+                break;
+        }
+    }
+    // Elsewhere the formats alone, as the platform reports them.
+    const QMimeData* mime = clipboard->mimeData();
+    if (!mime) return false;
+    const QStringList formats = mime->formats();
+    return std::any_of(formats.begin(), formats.end(),
+                       [](const QString& format) { return format.startsWith(kTextMime); });
+}
+
 void QtClipboard::OfferSelection(ISelectionSource* pSource) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!pSource) {
@@ -168,12 +199,26 @@ ClipboardContents QtClipboard::GetSelectionContents() const {
     return ContentsFromMimeData(mime);
 }
 
-QtProfile::QtProfile()
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                             kSettingsOrganization, kApplicationTitle)) {}
+QString QtProfile::SettingsFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/" +
+           kSettingsOrganization + "/" + kApplicationTitle + ".ini";
+}
+
+QtProfile::QtProfile() {
+    const QString path = SettingsFilePath();
+    // Looked at without opening it; a missing file is made by the first write.
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile()) return;
+    // Only this file: no fallback files elsewhere, which could be FIFOs just as well.
+    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
 
 int QtProfile::GetProfileInt(const std::string& section, const std::string& key,
                              int nDefault) const {
+    if (!m_settings) {
+        const auto found = m_memory.find(section + "/" + key);
+        return found == m_memory.end() ? nDefault : ParseProfileInt(found->second, nDefault);
+    }
     const QVariant value = m_settings->value(QString::fromStdString(section + "/" + key));
     if (!value.isValid()) return nDefault;
     // A damaged value is read as the default, never as garbage.
@@ -182,17 +227,29 @@ int QtProfile::GetProfileInt(const std::string& section, const std::string& key,
 
 std::string QtProfile::GetProfileString(const std::string& section, const std::string& key,
                                         const std::string& strDefault) const {
+    if (!m_settings) {
+        const auto found = m_memory.find(section + "/" + key);
+        return found == m_memory.end() ? strDefault : found->second;
+    }
     const QVariant value = m_settings->value(QString::fromStdString(section + "/" + key));
     return value.isValid() ? value.toString().toStdString() : strDefault;
 }
 
 void QtProfile::WriteProfileInt(const std::string& section, const std::string& key, int nValue) {
+    if (!m_settings) {
+        m_memory[section + "/" + key] = std::to_string(nValue);
+        return;
+    }
     m_settings->setValue(QString::fromStdString(section + "/" + key), nValue);
     m_settings->sync();
 }
 
 void QtProfile::WriteProfileString(const std::string& section, const std::string& key,
                                    const std::string& value) {
+    if (!m_settings) {
+        m_memory[section + "/" + key] = value;
+        return;
+    }
     m_settings->setValue(QString::fromStdString(section + "/" + key),
                          QString::fromStdString(value));
     m_settings->sync();

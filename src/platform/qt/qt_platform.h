@@ -5,10 +5,13 @@
 #include <QSettings>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/qt/qt_fonts.h"
+#include "platform/qt/x11_clipboard_targets.h"
 
 class QWidget;
 
@@ -19,6 +22,7 @@ class QtClipboard : public ISystemClipboard {
     ~QtClipboard() override;
     void SetContents(const ClipboardContents& contents) override;
     ClipboardContents GetContents() const override;
+    bool OffersText() const override;
     void OfferSelection(ISelectionSource* pSource) override;
     ClipboardContents GetSelectionContents() const override;
 
@@ -26,11 +30,19 @@ class QtClipboard : public ISystemClipboard {
     // The source of the current offer. The offer on the desktop holds it weakly: a program that
     // asks after the offer ended gets nothing, never a source that is gone.
     std::shared_ptr<ISelectionSource*> m_offer;
+    // Another program's clipboard on X11, asked on a connection of its own.
+    mutable X11ClipboardTargets m_x11Targets;
 };
 
+// The settings in the INI file $XDG_CONFIG_HOME/<organization>/<application>.ini. A file there
+// that is not a regular file (a FIFO, a device, a folder) is never opened: reading a FIFO waits
+// for a writer and a device may never end, so the settings are then kept in memory for the run.
 class QtProfile : public IProfile {
   public:
     QtProfile();
+    // Where the settings file is, and whether this run reads and writes it.
+    static QString SettingsFilePath();
+    bool UsesSettingsFile() const { return m_settings != nullptr; }
     int GetProfileInt(const std::string& section, const std::string& key,
                       int nDefault) const override;
     std::string GetProfileString(const std::string& section, const std::string& key,
@@ -40,7 +52,8 @@ class QtProfile : public IProfile {
                             const std::string& value) override;
 
   private:
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<QSettings> m_settings;        // null when the file is not used
+    std::map<std::string, std::string> m_memory;  // "section/key" to value, without the file
 };
 
 class QtPlatform : public IPlatform, private IFileDialogs {
