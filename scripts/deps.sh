@@ -2,9 +2,9 @@
 
 # What building the program needs, and what the tests need beside it.
 VESTRUM_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools fonts-dejavu-core
-    libhunspell-dev hunspell-ru hunspell-en-us)
+    libxcb1-dev libhunspell-dev hunspell-ru hunspell-en-us)
 VESTRUM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip openbox
-    imagemagick x11-utils)
+    imagemagick x11-utils libx11-dev)
 
 install_missing_packages() {
     local missing=()
