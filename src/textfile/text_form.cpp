@@ -1,0 +1,430 @@
+// The text's forms, and UTF-8 files read into Windows-1251 and written from it, wide where it
+// counts.
+#include "textfile/text_form.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "base/codepage.h"
+#include "base/parallel.h"
+
+bool operator==(const TextForm& a, const TextForm& b) {
+    if (a.encoding != b.encoding) return false;
+    return a.encoding != TextEncoding::Utf8 || (a.bMark == b.bMark && a.lineBreak == b.lineBreak);
+}
+
+bool operator!=(const TextForm& a, const TextForm& b) {
+    return !(a == b);
+}
+
+TextForm FormOfMode(bool bUnicode) {
+    TextForm form;
+    form.encoding = bUnicode ? TextEncoding::Utf16Le : TextEncoding::Windows1251;
+    return form;
+}
+
+TextForm Utf8Form(bool bMark, LineBreak lineBreak) {
+    TextForm form;
+    form.encoding = TextEncoding::Utf8;
+    form.bMark = bMark;
+    form.lineBreak = lineBreak;
+    return form;
+}
+
+const char* FormName(const TextForm& form) {
+    switch (form.encoding) {
+        case TextEncoding::Windows1251:
+            return "Windows-1251";
+        case TextEncoding::Utf16Le:
+            return "UTF-16LE";
+        case TextEncoding::Utf8:
+            break;
+    }
+    return form.bMark ? "UTF-8 BOM" : "UTF-8";
+}
+
+namespace {
+
+using Byte = unsigned char;
+
+// ---- Reading ----
+
+// The length of the well-formed sequence that starts at p (2, 3 or 4), or 0 when its first byte
+// starts none: a continuation byte, C0, C1, F5-FF, a lead without its continuations, an overlong
+// form, a surrogate, or more than U+10FFFF.
+size_t SequenceLength(const Byte* p, const Byte* end) {
+    const Byte c = *p;
+    const size_t room = static_cast<size_t>(end - p);
+    const auto follows = [p, room](size_t k, Byte lo = 0x80, Byte hi = 0xBF) {
+        return k < room && p[k] >= lo && p[k] <= hi;
+    };
+    if (c >= 0xC2 && c <= 0xDF) return follows(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        // E0 would be overlong below A0; ED would be a surrogate from A0.
+        const bool ok = follows(1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF) && follows(2);
+        return ok ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        // F0 would be overlong below 90; F4 would pass U+10FFFF from 90.
+        const bool ok = follows(1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF) &&
+                        follows(2) && follows(3);
+        return ok ? 4 : 0;
+    }
+    return 0;
+}
+
+char32_t CharacterOf(const Byte* p, size_t length) {
+    char32_t ch = p[0] & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k)
+        ch = (ch << 6) | (p[k] & 0x3F);
+    return ch;
+}
+
+// The first byte from 0x80 in [p, end), or end.
+const Byte* FindNonAscii(const Byte* p, const Byte* end) {
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        if (high != 0) return p + __builtin_ctz(static_cast<unsigned>(high));
+    }
+#endif
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
+
+const char* FindBreak(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
+}
+
+bool IsWellFormed(const Byte* p, const Byte* end) {
+    for (;;) {
+        p = FindNonAscii(p, end);
+        if (p == end) return true;
+        const size_t length = SequenceLength(p, end);
+        if (length == 0) return false;
+        p += length;
+    }
+}
+
+#if defined(__SSE2__)
+// Sixteen bytes at p (17 are read) as far as each is ASCII or part of a two-byte А-я letter
+// (D0 90-BF is А-п, D1 80-8F is р-я): their bytes go to o, which moves on. Returns how many bytes
+// were taken, 0 when the first is neither; the byte after them starts a character.
+size_t DecodePlainBlock(const Byte* p, char*& o) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+    if (high == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+        o += 16;
+        return 16;
+    }
+    // Each byte beside the one after it: a lead is a letter when the next byte fits it.
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const auto within = [](__m128i x, int lo, int width) {
+        const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(lo)));
+        return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(width))), d);
+    };
+    const __m128i leadD0 = _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xD0))),
+                                         within(next, 0x90, 0x2F));
+    const __m128i leadD1 = _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xD1))),
+                                         within(next, 0x80, 0x0F));
+    const __m128i lead = _mm_or_si128(leadD0, leadD1);
+    const unsigned leads = static_cast<unsigned>(_mm_movemask_epi8(lead));
+    const unsigned ascii = ~high & 0xFFFF;
+    const unsigned covered = (ascii | leads | (leads << 1)) & 0xFFFF;
+    const unsigned n = covered == 0xFFFF ? 16 : static_cast<unsigned>(__builtin_ctz(~covered));
+    if (n == 0) return 0;
+    // А-п is the next byte + 0x30 (C0-EF), р-я the next byte + 0x70 (F0-FF).
+    const __m128i letter = _mm_add_epi8(
+        next, _mm_or_si128(_mm_set1_epi8(0x30), _mm_and_si128(leadD1, _mm_set1_epi8(0x40))));
+    const __m128i bytes = _mm_or_si128(_mm_and_si128(lead, letter), _mm_andnot_si128(lead, v));
+    const unsigned emitted = (ascii | leads) & (n == 16 ? 0xFFFFu : (1u << n) - 1);
+    if (leads == 0x5555 && n == 16) {
+        // Eight letters in a row: the even bytes.
+        const __m128i even = _mm_and_si128(bytes, _mm_set1_epi16(0x00FF));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(even, even));
+        o += 8;
+    } else {
+        // Each byte is written, and o moves past the ones that count; the rest are written over.
+        alignas(16) Byte b[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(b), bytes);
+        for (unsigned i = 0; i < 16; ++i) {
+            *o = static_cast<char>(b[i]);
+            o += (emitted >> i) & 1;
+        }
+    }
+    // A lead as the sixteenth byte takes the seventeenth.
+    return n + (n == 16 ? (leads >> 15) & 1 : 0);
+}
+#endif
+
+struct PartDecoding {
+    size_t nWritten = 0;
+    bool bInvalid = false;  // without the mark: a byte that starts no well-formed sequence
+    bool bDefaultUsed = false;
+};
+
+// Decodes [p, end), which starts a character and ends before an ASCII byte or at the text's end,
+// into out (room for end - p bytes; writes stay within it). With bLenient each byte that starts
+// no well-formed sequence becomes "?"; without, the first one stops the decoding.
+PartDecoding DecodePart(const Byte* p, const Byte* end, char* out, bool bLenient) {
+    PartDecoding result;
+    char* o = out;
+    while (p < end) {
+#if defined(__SSE2__)
+        if (end - p >= 17) {
+            const size_t n = DecodePlainBlock(p, o);
+            p += n;
+            if (n > 0) continue;
+        }
+#endif
+        if (*p < 0x80) {
+            *o++ = static_cast<char>(*p++);
+            continue;
+        }
+        const size_t length = SequenceLength(p, end);
+        if (length == 0) {
+            if (!bLenient) {
+                result.bInvalid = true;
+                return result;
+            }
+            *o++ = '?';
+            result.bDefaultUsed = true;
+            ++p;
+            continue;
+        }
+        const char32_t ch = CharacterOf(p, length);
+        p += length;
+        if (const auto byte = UnicodeToCp1251(ch)) {
+            *o++ = static_cast<char>(*byte);
+            continue;
+        }
+        // A combining mark joins the letter before it where the code page has their letter.
+        // Every character before gave one byte, and no precomposed letter is a base letter too,
+        // so the byte before is the character before. A part never starts with a mark.
+        if (o > out) {
+            if (const auto composed =
+                    PrecomposedCp1251(Cp1251ToUnicode(static_cast<Byte>(o[-1])), ch)) {
+                o[-1] = static_cast<char>(*composed);
+                continue;
+            }
+        }
+        // Also a character outside the BMP: one "?".
+        *o++ = '?';
+        result.bDefaultUsed = true;
+    }
+    result.nWritten = static_cast<size_t>(o - out);
+    return result;
+}
+
+// Parts of a big file are decoded side by side, each starting at an ASCII byte: no sequence
+// reaches across it, and no combining mark starts a part.
+constexpr size_t kBytesPerDecodePart = size_t{8} << 20;
+
+}  // namespace
+
+Utf8Reading ReadUtf8File(std::string_view bytes, Utf8FileText& out) {
+    const auto* const first = reinterpret_cast<const Byte*>(bytes.data());
+    const Byte* const end = first + bytes.size();
+    const bool bMark =
+        bytes.size() >= 3 && first[0] == 0xEF && first[1] == 0xBB && first[2] == 0xBF;
+    const Byte* const begin = bMark ? first + 3 : first;
+    if (!bMark) {
+        if (bytes.size() >= 2 && first[0] == 0xFF && first[1] == 0xFE) return Utf8Reading::NotUtf8;
+        // No multi-byte sequence in pure ASCII: seen before any memory is asked for.
+        if (FindNonAscii(begin, end) == end) return Utf8Reading::NotUtf8;
+    }
+    const size_t size = static_cast<size_t>(end - begin);
+    // Without memory, a file that is no UTF-8 is still told apart.
+    const auto noMemory = [&] {
+        return bMark || IsWellFormed(begin, end) ? Utf8Reading::NoMemory : Utf8Reading::NotUtf8;
+    };
+
+    ByteBuffer text;
+    // At least a byte, so that the text has an address even when empty.
+    if (!text.Reserve(std::max(size, size_t{1}))) return noMemory();
+    try {
+        std::vector<size_t> cuts{0};
+        const size_t nWanted = PartsFor(size, kBytesPerDecodePart);
+        for (size_t k = 1; k < nWanted; ++k) {
+            const size_t cut = static_cast<size_t>(
+                std::find_if(begin + size / nWanted * k, end, [](Byte b) { return b < 0x80; }) -
+                begin);
+            if (cut > cuts.back() && cut < size) cuts.push_back(cut);
+        }
+        cuts.push_back(size);
+        const size_t nParts = cuts.size() - 1;
+        std::vector<PartDecoding> parts(nParts);
+        // Each part writes where its bytes begin: its text is never longer than they are.
+        RunParts(nParts, [&](size_t k) {
+            parts[k] =
+                DecodePart(begin + cuts[k], begin + cuts[k + 1], text.data() + cuts[k], bMark);
+        });
+
+        size_t used = 0;
+        bool bDefaultUsed = false;
+        for (size_t k = 0; k < nParts; ++k) {
+            if (parts[k].bInvalid) return Utf8Reading::NotUtf8;
+            if (k > 0 && parts[k].nWritten > 0) {
+                std::memmove(text.data() + used, text.data() + cuts[k], parts[k].nWritten);
+            }
+            used += parts[k].nWritten;
+            bDefaultUsed = bDefaultUsed || parts[k].bDefaultUsed;
+        }
+        const char* const textEnd = text.data() + used;
+        const char* const firstBreak = FindBreak(text.data(), textEnd);
+        out.lineBreak =
+            firstBreak == textEnd || *firstBreak == '\n' ? LineBreak::Lf : LineBreak::CrLf;
+        text.SetSize(used);
+        text.ShrinkToFit();
+        out.text = std::move(text);
+        out.bMark = bMark;
+        out.bDefaultUsed = bDefaultUsed;
+        return Utf8Reading::Read;
+    } catch (const std::bad_alloc&) {
+        return noMemory();
+    }
+}
+
+namespace {
+
+// ---- Writing ----
+
+// Each byte's character in UTF-8: up to three bytes, and their number in the top byte.
+const std::array<uint32_t, 256>& Utf8OfByte() {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const uint32_t ch = Cp1251ToUnicode(static_cast<Byte>(b));
+            if (ch < 0x80) {
+                t[b] = ch | 1u << 24;
+            } else if (ch < 0x800) {
+                t[b] = (0xC0 | ch >> 6) | (0x80 | (ch & 0x3F)) << 8 | 2u << 24;
+            } else {
+                t[b] = (0xE0 | ch >> 12) | (0x80 | (ch >> 6 & 0x3F)) << 8 |
+                       (0x80 | (ch & 0x3F)) << 16 | 3u << 24;
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Writes the UTF-8 form of n bytes to out, which has room for 3n + 1 bytes (a character's four
+// bytes are written at once); returns how many bytes it holds.
+size_t PutUtf8(const Byte* in, size_t n, char* out) {
+    const auto& utf8Of = Utf8OfByte();
+    char* o = out;
+    const auto putOne = [&o, &utf8Of](Byte b) {
+        const uint32_t code = utf8Of[b];
+        std::memcpy(o, &code, 4);
+        o += code >> 24;
+    };
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i top = _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0)));
+        const int high = _mm_movemask_epi8(v);
+        if (high == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+            o += 16;
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi8(top, _mm_set1_epi8(static_cast<char>(0xC0)))) ==
+                   0xFFFF) {
+            // А-я: C0-EF are D0 90-BF, F0-FF are D1 80-8F.
+            const __m128i upper =
+                _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(-0x10)), _mm_set1_epi8(-0x10));
+            const __m128i lead = _mm_or_si128(_mm_set1_epi8(static_cast<char>(0xD0)),
+                                              _mm_and_si128(upper, _mm_set1_epi8(1)));
+            const __m128i trail = _mm_sub_epi8(
+                v, _mm_or_si128(_mm_set1_epi8(0x30), _mm_and_si128(upper, _mm_set1_epi8(0x40))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(lead, trail));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), _mm_unpackhi_epi8(lead, trail));
+            o += 32;
+        } else {
+            for (size_t k = i; k < i + 16; ++k)
+                putOne(in[k]);
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        putOne(in[i]);
+    return static_cast<size_t>(o - out);
+}
+
+constexpr size_t kBlock = 1 << 20;
+
+bool EncodeUtf8File(const CStringList& lines, const TextForm& form,
+                    const std::function<bool(const char*, size_t)>& put) {
+    // A block of about a megabyte, filled and handed on, or as much as a small text needs.
+    size_t need = 8;
+    for (POSITION pos = lines.GetHeadPosition(); pos && need < kBlock; pos = CStringList::Next(pos))
+        need += (CStringList::GetAt(pos).size() + 2) * 3;
+    const size_t blockSize = std::min(need, kBlock);
+    std::unique_ptr<char[]> block(new char[blockSize + 4]);
+    size_t used = 0;
+    const auto flush = [&] {
+        const bool ok = used == 0 || put(block.get(), used);
+        used = 0;
+        return ok;
+    };
+    const auto putBytes = [&](std::string_view bytes) {
+        while (!bytes.empty()) {
+            if (blockSize - used < 3 && !flush()) return false;
+            const size_t n = std::min(bytes.size(), (blockSize - used) / 3);
+            used += PutUtf8(reinterpret_cast<const Byte*>(bytes.data()), n, block.get() + used);
+            bytes.remove_prefix(n);
+        }
+        return true;
+    };
+    if (form.bMark) {
+        std::memcpy(block.get(), "\xEF\xBB\xBF", 3);
+        used = 3;
+    }
+    const std::string_view lineBreak = form.lineBreak == LineBreak::CrLf ? "\r\n" : "\n";
+    for (POSITION pos = lines.GetHeadPosition(); pos;) {
+        if (!putBytes(CStringList::GetNext(pos))) return false;
+        if (pos && !putBytes(lineBreak)) return false;
+    }
+    return flush();
+}
+
+}  // namespace
+
+bool EncodeTextFile(const CStringList& lines, const TextForm& form,
+                    const std::function<bool(const char*, size_t)>& put) {
+    if (form.encoding == TextEncoding::Utf8) return EncodeUtf8File(lines, form, put);
+    return EncodeTextFile(lines, form.encoding == TextEncoding::Utf16Le, put);
+}
+
+std::string EncodeTextFile(const CStringList& lines, const TextForm& form) {
+    std::string out;
+    // The string takes every block (or throws when it cannot), so the encoding always ends.
+    const bool bComplete = EncodeTextFile(lines, form, [&out](const char* bytes, size_t n) {
+        out.append(bytes, n);
+        return true;
+    });
+    return bComplete ? out : std::string();
+}
