@@ -55,3 +55,7 @@ Utf8Reading ReadUtf8File(std::string_view bytes, Utf8FileText& out);
 [[nodiscard]] bool EncodeTextFile(const CStringList& lines, const TextForm& form,
                                   const std::function<bool(const char*, size_t)>& put);
 std::string EncodeTextFile(const CStringList& lines, const TextForm& form);
+
+// For tests: whether reading and writing UTF-8 may shuffle bytes (SSSE3) where the processor
+// can, as they do unless told otherwise, or take the paths of SSE2 alone.
+void UseByteShuffles(bool bUse);

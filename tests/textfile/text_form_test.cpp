@@ -257,42 +257,62 @@ const std::string kInvalid[] = {"\xD0", "\xD1",        "\xD1\xC0",     "\x80",
 
 }  // namespace
 
+namespace {
+
+// Runs a check with byte shuffles allowed (where the processor has them), then with SSE2 alone.
+template <typename Check>
+void OnEveryWidePath(const Check& check) {
+    for (const bool bShuffles : {true, false}) {
+        SCOPED_TRACE(bShuffles ? "shuffles" : "SSE2 alone");
+        UseByteShuffles(bShuffles);
+        check();
+    }
+    UseByteShuffles(true);
+}
+
+}  // namespace
+
 TEST(ReadUtf8File, EveryPieceAtEveryOffsetOfASixteenByteBlock) {
-    // Runs of ASCII or of letters before and after each piece, of every length around 16 and 32.
-    const std::string fills[] = {"x", "ж", "Ы"};
-    for (const bool bMark : {false, true}) {
-        std::vector<std::string> pieces(std::begin(kPieces), std::end(kPieces));
-        if (bMark) pieces.insert(pieces.end(), std::begin(kInvalid), std::end(kInvalid));
-        for (const std::string& piece : pieces) {
-            for (const std::string& fill : fills) {
-                for (size_t lead = 0; lead <= 34; ++lead) {
-                    std::string bytes = bMark ? kMark : "д";
-                    for (size_t k = 0; k < lead; ++k)
-                        bytes += fill;
-                    bytes += piece;
-                    for (size_t k = 0; k < 40 - lead % 5; ++k)
-                        bytes += fill == "x" ? "щ" : "x";
-                    bytes += piece;
-                    ASSERT_EQ(Read(bytes), ReferenceRead(bytes)) << ::testing::PrintToString(bytes);
-                    // The piece at the very end too, where fewer than 17 bytes are left.
-                    for (size_t cut = bytes.size() - piece.size() - 20; cut < bytes.size(); ++cut) {
-                        const std::string_view head(bytes.data(), cut);
-                        ASSERT_EQ(Read(head), ReferenceRead(head))
-                            << ::testing::PrintToString(std::string(head));
+    OnEveryWidePath([] {
+        // Runs of ASCII or of letters before and after each piece, of every length around 16
+        // and 32.
+        const std::string fills[] = {"x", "ж", "Ы"};
+        for (const bool bMark : {false, true}) {
+            std::vector<std::string> pieces(std::begin(kPieces), std::end(kPieces));
+            if (bMark) pieces.insert(pieces.end(), std::begin(kInvalid), std::end(kInvalid));
+            for (const std::string& piece : pieces) {
+                for (const std::string& fill : fills) {
+                    for (size_t lead = 0; lead <= 34; ++lead) {
+                        std::string bytes = bMark ? kMark : "д";
+                        for (size_t k = 0; k < lead; ++k)
+                            bytes += fill;
+                        bytes += piece;
+                        for (size_t k = 0; k < 40 - lead % 5; ++k)
+                            bytes += fill == "x" ? "щ" : "x";
+                        bytes += piece;
+                        ASSERT_EQ(Read(bytes), ReferenceRead(bytes))
+                            << ::testing::PrintToString(bytes);
+                        // The piece at the very end too, where fewer than 17 bytes are left.
+                        for (size_t cut = bytes.size() - piece.size() - 20; cut < bytes.size();
+                             ++cut) {
+                            const std::string_view head(bytes.data(), cut);
+                            ASSERT_EQ(Read(head), ReferenceRead(head))
+                                << ::testing::PrintToString(std::string(head));
+                        }
                     }
                 }
             }
         }
-    }
-    // Without the mark an invalid byte anywhere means the bytes are not UTF-8.
-    for (const std::string& bad : kInvalid) {
-        for (size_t lead = 0; lead <= 34; ++lead) {
-            std::string bytes;
-            for (size_t k = 0; k < lead; ++k)
-                bytes += k % 3 == 0 ? "a" : "д";
-            EXPECT_EQ(Read(bytes + bad + std::string(40, 'z')), kNotUtf8) << lead;
+        // Without the mark an invalid byte anywhere means the bytes are not UTF-8.
+        for (const std::string& bad : kInvalid) {
+            for (size_t lead = 0; lead <= 34; ++lead) {
+                std::string bytes;
+                for (size_t k = 0; k < lead; ++k)
+                    bytes += k % 3 == 0 ? "a" : "д";
+                EXPECT_EQ(Read(bytes + bad + std::string(40, 'z')), kNotUtf8) << lead;
+            }
         }
-    }
+    });
 }
 
 namespace {
@@ -328,7 +348,8 @@ std::string RandomUtf8(std::mt19937& rng, size_t n, bool bInvalid) {
 }  // namespace
 
 TEST(ReadUtf8File, BigTextsDecodedInPartsEqualTheReference) {
-    // 24 MB: decoded by three threads, each part starting at an ASCII byte.
+    // 24 MB: decoded by three threads, each part starting at an ASCII byte; letters with marks
+    // make some parts shorter than their characters, invalid bytes make them decode again.
     std::mt19937 rng(8);
     struct Text {
         const char* name;
@@ -339,8 +360,15 @@ TEST(ReadUtf8File, BigTextsDecodedInPartsEqualTheReference) {
     while (longRun.size() < (17u << 20))
         longRun += "жЖёѓ\xE2\x80\x94";
     longRun += RandomUtf8(rng, 3u << 20, false);
+    // Four bytes for one character up to each part's end: the wide path must not write past
+    // the part's text into the next one's.
+    std::string wide;
+    while (wide.size() < (20u << 20))
+        wide += "😀😀😀😀😀a";
     const Text texts[] = {
         {"well-formed", RandomUtf8(rng, 24u << 20, false)},
+        {"characters outside the BMP", std::move(wide)},
+        {"with the mark", kMark + RandomUtf8(rng, 24u << 20, false)},
         {"with the mark and invalid bytes", kMark + RandomUtf8(rng, 24u << 20, true)},
         {"a long run without ASCII", std::move(longRun)},
     };
@@ -525,30 +553,33 @@ TEST(EncodeTextFile, Utf8OfEveryByteInBlocks) {
         if (i % 10000 == 0) lines.emplace_back(500000, '\xEF');
     }
     const CStringList list = ListOf(lines);
-    for (const TextForm& form : {Utf8Form(false, LineBreak::CrLf), Utf8Form(true, LineBreak::Lf)}) {
-        SCOPED_TRACE(FormName(form));
-        const std::string expected = ReferenceUtf8File(lines, form);
-        std::string got;
-        size_t nBlocks = 0;
-        EXPECT_TRUE(EncodeTextFile(list, form, [&](const char* bytes, size_t n) {
-            EXPECT_GT(n, 0u);
-            EXPECT_LE(n, size_t{1} << 20) << "blocks are a megabyte at most";
-            got.append(bytes, n);
-            ++nBlocks;
-            return true;
-        }));
-        EXPECT_GE(nBlocks, 3u);
-        ASSERT_EQ(got.size(), expected.size());
-        EXPECT_TRUE(got == expected);  // not printed: megabytes
+    OnEveryWidePath([&] {
+        for (const TextForm& form :
+             {Utf8Form(false, LineBreak::CrLf), Utf8Form(true, LineBreak::Lf)}) {
+            SCOPED_TRACE(FormName(form));
+            const std::string expected = ReferenceUtf8File(lines, form);
+            std::string got;
+            size_t nBlocks = 0;
+            EXPECT_TRUE(EncodeTextFile(list, form, [&](const char* bytes, size_t n) {
+                EXPECT_GT(n, 0u);
+                EXPECT_LE(n, size_t{1} << 20) << "blocks are a megabyte at most";
+                got.append(bytes, n);
+                ++nBlocks;
+                return true;
+            }));
+            EXPECT_GE(nBlocks, 3u);
+            ASSERT_EQ(got.size(), expected.size());
+            EXPECT_TRUE(got == expected);  // not printed: megabytes
 
-        // put returning false stops the encoding at once.
-        for (size_t stopAt = 1; stopAt <= nBlocks; stopAt += nBlocks / 3) {
-            size_t calls = 0;
-            EXPECT_FALSE(
-                EncodeTextFile(list, form, [&](const char*, size_t) { return ++calls < stopAt; }));
-            EXPECT_EQ(calls, stopAt);
+            // put returning false stops the encoding at once.
+            for (size_t stopAt = 1; stopAt <= nBlocks; stopAt += nBlocks / 3) {
+                size_t calls = 0;
+                EXPECT_FALSE(EncodeTextFile(list, form,
+                                            [&](const char*, size_t) { return ++calls < stopAt; }));
+                EXPECT_EQ(calls, stopAt);
+            }
         }
-    }
+    });
 }
 
 TEST(EncodeTextFile, Utf8FilesComeBackByteForByte) {
