@@ -45,20 +45,21 @@ void Decode(benchmark::State& state, std::string_view bytes, bool bSplit) {
     int nLines = 0;
     for (auto _ : state) {
         Utf8FileText text;
+        CStringList lines;
         if (ReadUtf8File(bytes, text) != Utf8Reading::Read) {
             state.SkipWithError("the bytes were not read as UTF-8");
             return;
         }
         if (bSplit) {
-            CStringList lines;
             SplitTextToLines(std::move(text.text), lines, BreakPairing::CrLfOnly);
             nLines = lines.GetCount();
-            // Freeing the lines is no part of opening the file.
-            state.PauseTiming();
-            lines.RemoveAll();
-            state.ResumeTiming();
         }
         benchmark::DoNotOptimize(text);
+        // Freeing the text is no part of opening the file.
+        state.PauseTiming();
+        text = Utf8FileText();
+        lines.RemoveAll();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
     if (bSplit) state.counters["lines"] = nLines;
@@ -72,12 +73,19 @@ void BM_ReadUtf8FileOneThread(benchmark::State& state) {
     Decode(state, OnePart(), false);
 }
 
+// The same without byte shuffles: what a processor with SSE2 alone gets.
+void BM_ReadUtf8FileOneThreadSse2(benchmark::State& state) {
+    UseByteShuffles(false);
+    Decode(state, OnePart(), false);
+    UseByteShuffles(true);
+}
+
 void BM_ReadUtf8FileAndSplit(benchmark::State& state) {
     Decode(state, Utf8Bytes(), true);
 }
 
 // Encoding only: the blocks go nowhere, as if the disk took them at no cost.
-void BM_EncodeUtf8(benchmark::State& state) {
+void Encode(benchmark::State& state) {
     Utf8FileText text;
     if (ReadUtf8File(Utf8Bytes(), text) != Utf8Reading::Read) {
         state.SkipWithError("the bytes were not read as UTF-8");
@@ -103,11 +111,23 @@ void BM_EncodeUtf8(benchmark::State& state) {
     state.counters["out_MB"] = static_cast<double>(written) / 1e6;
 }
 
+void BM_EncodeUtf8(benchmark::State& state) {
+    Encode(state);
+}
+
+void BM_EncodeUtf8Sse2(benchmark::State& state) {
+    UseByteShuffles(false);
+    Encode(state);
+    UseByteShuffles(true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadUtf8File)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadUtf8FileOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadUtf8FileOneThreadSse2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadUtf8FileAndSplit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodeUtf8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodeUtf8Sse2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
