@@ -1,5 +1,4 @@
-// The text's forms, and UTF-8 files read into Windows-1251 and written from it, wide where it
-// counts.
+// The text's forms, and UTF-8 files read into Windows-1251 and written from it, 16 bytes at a time.
 #include "textfile/text_form.h"
 
 #include <algorithm>
@@ -336,8 +335,8 @@ PartDecoding DecodePart(const Byte* p, const Byte* end, char* out, const char* o
 size_t CountCharacters(const Byte* p, const Byte* end) {
     size_t n = static_cast<size_t>(end - p);
 #if defined(__SSE2__)
-    // Continuation bytes are -128..-65 as signed bytes; each adds one to a lane of sums, which
-    // are added up before any reaches 255.
+    // Each continuation byte (-128..-65 as a signed byte) adds one to its lane's sum; the sums
+    // are added up before any can pass 255.
     const __m128i below = _mm_set1_epi8(-64);
     const __m128i one = _mm_set1_epi8(1);
     __m128i total = _mm_setzero_si128();
