@@ -1,5 +1,4 @@
-// Time to read a 100 MB Russian text from its UTF-8 bytes into lines, and to write it back as
-// UTF-8.
+// Time to read a 100 MB Russian text from its UTF-8 bytes into lines, and to write it as UTF-8.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -46,7 +46,12 @@ Reading Reference(std::string_view bytes) {
     bool bMultiByte = false;
     for (size_t i = bMark ? 3 : 0; i < bytes.size();) {
         const unsigned c = b[i];
-        const size_t n = c < 0x80 ? 1 : c < 0xC0 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF8 ? 4 : 0;
+        const size_t n = c < 0x80   ? 1
+                         : c < 0xC0 ? 0
+                         : c < 0xE0 ? 2
+                         : c < 0xF0 ? 3
+                         : c < 0xF8 ? 4
+                                    : 0;
         char32_t ch = n == 1 ? c : c & (0x7F >> n);
         bool ok = n > 0 && i + n <= bytes.size();
         for (size_t k = 1; ok && k < n; ++k) {

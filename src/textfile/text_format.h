@@ -1,5 +1,4 @@
-// The text's byte forms: splitting bytes into lines, the code page conversions, the Windows-1251
-// and UTF-16LE file forms.
+// The text's byte forms: line splitting, code page conversions, Windows-1251 and UTF-16LE files.
 #pragma once
 
 #include <functional>
