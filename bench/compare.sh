@@ -47,6 +47,7 @@ echo "Generating the texts in $TMP ..." >&2
 python3 "$ROOT/bench/make_corpus.py" "$TMP/corpus" >/dev/null
 TEXT=$TMP/corpus/text-100MB.txt
 TEXT16=$TMP/corpus/text-100MB-utf16.txt
+TEXT8=$TMP/corpus/text-100MB-utf8.txt
 WORK=$TMP/work.txt
 OUT=$TMP/out.txt
 # The player looks for a recovered text in the data folder; an empty one of its own keeps a
@@ -61,6 +62,9 @@ WORD1251=$(printf '%s' "$WORD" | iconv -f UTF-8 -t CP1251)
 VIM=(vim -u NONE -i NONE -N -es)
 VIM1251=(--cmd 'set enc=cp1251 fencs=cp1251 ffs=dos')
 VIM16=(--cmd 'set enc=cp1251 fencs=ucs-bom ffs=dos')
+# vim's own settings for UTF-8: a UTF-8 locale makes its encoding utf-8 (the C locale of this
+# script would make it latin1).
+VIM8=(env LC_ALL=C.UTF-8 "${VIM[@]}")
 
 printf 'menu ID_EDIT_UNDO\n' >"$TMP/open.play"
 printf 'command ID_FILE_SAVE\n' >"$TMP/save.play"
@@ -92,6 +96,7 @@ prepare() {
     case $1 in
         vestrum-save) cp "$TEXT" "$WORK" ;;
         vestrum-save16) cp "$TEXT16" "$WORK" ;;
+        vestrum-save8) cp "$TEXT8" "$WORK" ;;
         *) rm -f "$OUT" ;;
     esac
 }
@@ -99,8 +104,10 @@ check() {
     case $1 in
         vestrum-save) cmp -s "$WORK" "$TEXT" ;;
         vestrum-save16) cmp -s "$WORK" "$TEXT16" ;;
+        vestrum-save8) cmp -s "$WORK" "$TEXT8" ;;
         vim-save | cp-save | dd-save) cmp -s "$OUT" "$TEXT" ;;
         vim-save16 | cp-save16) cmp -s "$OUT" "$TEXT16" ;;
+        vim-save8 | cp-save8) cmp -s "$OUT" "$TEXT8" ;;
         vestrum-find) [ "$(cat "$TMP/stdout")" = enabled ] ;;
         grep-find) [ "$(cat "$TMP/stdout")" = 1 ] ;;
         *) true ;;
@@ -118,6 +125,10 @@ command_of() {
         vestrum-save16) CMD=("$PLAY" "$TMP/save16.play" "$WORK") ;;
         vim-save16) CMD=("${VIM[@]}" "${VIM16[@]}" -c "w! $OUT" -c 'q!' "$TEXT16") ;;
         cp-save16) CMD=(cp "$TEXT16" "$OUT") ;;
+        # The player opens the file in its stored mode, and (once it reads UTF-8) as UTF-8.
+        vestrum-save8) CMD=("$PLAY" "$TMP/save.play" "$WORK") ;;
+        vim-save8) CMD=("${VIM8[@]}" -c "w! $OUT" -c 'q!' "$TEXT8") ;;
+        cp-save8) CMD=(cp "$TEXT8" "$OUT") ;;
         vestrum-find) CMD=("$PLAY" "$TMP/find.play" "$TEXT") ;;
         # vim ends with status 1 when the search fails, which the run reports.
         vim-find) CMD=("${VIM[@]}" "${VIM1251[@]}" -c "/$WORD1251" -c 'q!' "$TEXT") ;;
@@ -152,6 +163,7 @@ CASES=(
     "vestrum-open vim-open"
     "vestrum-save vim-save cp-save dd-save"
     "vestrum-save16 vim-save16 cp-save16"
+    "vestrum-save8 vim-save8 cp-save8"
     "vestrum-find vim-find grep-find"
 )
 : >"$TMP/runs"
@@ -166,14 +178,14 @@ for case_names in "${CASES[@]}"; do
 done
 
 echo "Build: $BUILD ($BUILD_TYPE), $RUNS runs of each command, medians."
-python3 - "$TMP/runs" "$(stat -c %s "$TEXT")" "$(stat -c %s "$TEXT16")" <<'EOF'
+python3 - "$TMP/runs" "$(stat -c %s "$TEXT")" "$(stat -c %s "$TEXT16")" "$(stat -c %s "$TEXT8")" <<'EOF'
 import statistics, sys
 runs = {}
 for row in open(sys.argv[1]):
     name, t0, t1, rss, user, system = row.split()
     runs.setdefault(name, []).append(
         (float(t1) - float(t0), int(rss) * 1024, float(user) + float(system)))
-size = {"": int(sys.argv[2]), "16": int(sys.argv[3])}
+size = {"": int(sys.argv[2]), "16": int(sys.argv[3]), "8": int(sys.argv[4])}
 
 def med(name, k):
     return statistics.median(r[k] for r in runs[name])
@@ -190,6 +202,7 @@ rows = [
     ("open, 100 MB Windows-1251", "vestrum-open", "vim-open", None, ""),
     ("open + save, 100 MB Windows-1251", "vestrum-save", "vim-save", "cp-save", ""),
     ("open + save, 100 MB as UTF-16", "vestrum-save16", "vim-save16", "cp-save16", "16"),
+    ("open + save, 100 MB as UTF-8", "vestrum-save8", "vim-save8", "cp-save8", "8"),
     ("open + Find, 100 MB Windows-1251", "vestrum-find", "vim-find", "grep-find", ""),
 ]
 print()

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-# Makes the texts of the whole-process comparison: Russian-looking Windows-1251 and UTF-16 files.
+# Makes the texts of the whole-process comparison: Russian-looking Windows-1251, UTF-16 and UTF-8 files.
 """Writes into FOLDER (default: a new folder under /tmp) and prints each file's name and size:
 
   text-1MB.txt, text-10MB.txt, text-100MB.txt   Windows-1251, CR LF, lines of 40..120 bytes
   line-10MB.txt                                 Windows-1251, one line of 10 MB, no break
   text-10MB-utf16.txt, text-100MB-utf16.txt     the same texts as FF FE + UTF-16LE (CR LF is 0D 00 0A 00)
+  text-100MB-utf8.txt                           the 100 MB text as UTF-8, no mark, CR LF
 
 Every text holds the word MARKER exactly once (any case), a few kilobytes before its end, so that
 a search for it has to go through nearly the whole text. The generator is Python's Mersenne
@@ -109,12 +110,13 @@ def one_line(words, rng, size):
     return bytes(buf[:size - 1]) + b"."
 
 
-def write_text(folder, name, lines, utf16_name=None):
-    """Writes the lines with CR LF after each, and the UTF-16 form too when utf16_name is given,
-    in blocks of about a megabyte so that the 100 MB text is never whole in memory."""
+def write_text(folder, name, lines, utf16_name=None, utf8_name=None):
+    """Writes the lines with CR LF after each, and the UTF-16 and UTF-8 forms too when their names
+    are given, in blocks of about a megabyte so that the 100 MB text is never whole in memory."""
     found = 0
     out = open(os.path.join(folder, name), "wb")
     out16 = open(os.path.join(folder, utf16_name), "wb") if utf16_name else None
+    out8 = open(os.path.join(folder, utf8_name), "wb") if utf8_name else None
     if out16:
         out16.write(b"\xff\xfe")
     block = []
@@ -128,6 +130,8 @@ def write_text(folder, name, lines, utf16_name=None):
         out.write(data)
         if out16:
             out16.write(data.decode("cp1251").encode("utf-16-le"))
+        if out8:
+            out8.write(data.decode("cp1251").encode("utf-8"))
         block = []
         block_size = 0
 
@@ -138,8 +142,9 @@ def write_text(folder, name, lines, utf16_name=None):
             flush()
     flush()
     out.close()
-    if out16:
-        out16.close()
+    for other in (out16, out8):
+        if other:
+            other.close()
     if found != 1:
         sys.exit(f"make_corpus: {name} holds the marker {found} times, not once")
 
@@ -164,12 +169,12 @@ def main():
 
     # One generator per file, each with its own seed, so a file does not change when another
     # file's size or order changes.
-    for index, (size, name, utf16_name) in enumerate((
-            (1 * MB, "text-1MB.txt", None),
-            (10 * MB, "text-10MB.txt", "text-10MB-utf16.txt"),
-            (100 * MB, "text-100MB.txt", "text-100MB-utf16.txt"))):
+    for index, (size, name, utf16_name, utf8_name) in enumerate((
+            (1 * MB, "text-1MB.txt", None, None),
+            (10 * MB, "text-10MB.txt", "text-10MB-utf16.txt", None),
+            (100 * MB, "text-100MB.txt", "text-100MB-utf16.txt", "text-100MB-utf8.txt"))):
         rng = random.Random(SEED + index)
-        write_text(folder, name, text_lines(Words(rng), rng, size), utf16_name)
+        write_text(folder, name, text_lines(Words(rng), rng, size), utf16_name, utf8_name)
 
     rng = random.Random(SEED + 10)
     line = one_line(Words(rng), rng, 10 * MB)

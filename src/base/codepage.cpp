@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -151,6 +150,13 @@ bool IsLowSurrogate(char16_t u) {
 
 }  // namespace
 
+std::optional<unsigned char> PrecomposedCp1251(char32_t base, char32_t mark) {
+    for (const Composition& k : kCompositions) {
+        if (k.base == base && k.mark == mark) return k.byte;
+    }
+    return std::nullopt;
+}
+
 std::u16string MultiByteToWide1251(const char* bytes, size_t n) {
     std::u16string units(n, u'\0');
     for (size_t i = 0; i < n; ++i)
@@ -182,11 +188,8 @@ size_t ConvertOne(UnitAt unitAt, size_t i, size_t n, char* out, bool& defaultUse
         const char16_t next = unitAt(i + 1);
         // Only the three marks can compose; most text never looks at the table.
         if (next == kAcute || next == kBreve || next == kDiaeresis) {
-            const auto* c = std::find_if(
-                std::begin(kCompositions), std::end(kCompositions),
-                [u, next](const Composition& k) { return k.base == u && k.mark == next; });
-            if (c != std::end(kCompositions)) {
-                *out = static_cast<char>(c->byte);
+            if (const auto composed = PrecomposedCp1251(u, next)) {
+                *out = static_cast<char>(*composed);
                 return 2;
             }
         }

@@ -12,6 +12,10 @@ char16_t Cp1251ToUnicode(unsigned char byte);
 // The Windows-1251 byte of a Unicode character, if the code page has one (U+0098 gives 0x98).
 std::optional<unsigned char> UnicodeToCp1251(char32_t ch);
 
+// The letter of the code page that a base letter followed by a combining mark makes (и + U+0306
+// is й, е + U+0308 is ё, г + U+0301 is ѓ, ...), if it has one.
+std::optional<unsigned char> PrecomposedCp1251(char32_t base, char32_t mark);
+
 // Code page conversion of whole texts, as the platform's conversion service does it.
 
 // One UTF-16 unit per Windows-1251 byte, in order; zeros included.

@@ -47,7 +47,8 @@ namespace {
 // Splits [begin, end) into lines at the end of lines. Unless bLast the part ends right after a
 // line break, and the next part holds the line that follows it. Returns whether some line is a
 // slice of the bytes.
-bool SplitPart(const char* begin, const char* end, bool bLast, CStringList& lines) {
+bool SplitPart(const char* begin, const char* end, bool bLast, BreakPairing pairing,
+               CStringList& lines) {
     const char* lineStart = begin;
     const char* p = begin;
     // A line with a Tab or a dropped byte is built here; every other line stays a slice.
@@ -69,7 +70,10 @@ bool SplitPart(const char* begin, const char* end, bool bLast, CStringList& line
             }
             if (c == end) break;
             p = c + 1;
-            if (p < end && IsBreak(*p)) ++p;
+            if (p < end &&
+                (pairing == BreakPairing::AnyPair ? IsBreak(*p) : *c == '\r' && *p == '\n')) {
+                ++p;
+            }
             lineStart = p;
             continue;
         }
@@ -87,7 +91,7 @@ bool SplitPart(const char* begin, const char* end, bool bLast, CStringList& line
 
 // A big text is split in parts side by side, each part starting a line: right after a break
 // byte, at a byte that is none. Pairing breaks (CR LF, LF LF ...) never reaches across such a
-// place, so each part splits alone as it would within the whole.
+// place, whichever the pairing, so each part splits alone as it would within the whole.
 constexpr size_t kBytesPerSplitPart = size_t{8} << 20;
 
 const char* LineStartFrom(const char* p, const char* begin, const char* end) {
@@ -99,7 +103,7 @@ const char* LineStartFrom(const char* p, const char* begin, const char* end) {
 
 }  // namespace
 
-void SplitTextToLines(ByteBuffer text, CStringList& lines) {
+void SplitTextToLines(ByteBuffer text, CStringList& lines, BreakPairing pairing) {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     std::vector<const char*> cuts{begin};
@@ -114,7 +118,7 @@ void SplitTextToLines(ByteBuffer text, CStringList& lines) {
     std::vector<CStringList> parts(nParts);
     std::vector<char> sliced(nParts, 0);
     RunParts(nParts, [&](size_t k) {
-        sliced[k] = SplitPart(cuts[k], cuts[k + 1], k + 1 == nParts, parts[k]) ? 1 : 0;
+        sliced[k] = SplitPart(cuts[k], cuts[k + 1], k + 1 == nParts, pairing, parts[k]) ? 1 : 0;
     });
 
     // Whole before it replaces the lines: memory running out leaves them as they were.
@@ -128,8 +132,8 @@ void SplitTextToLines(ByteBuffer text, CStringList& lines) {
     lines = std::move(whole);
 }
 
-void SplitTextToLines(std::string_view text, CStringList& lines) {
-    SplitTextToLines(ByteBuffer(text.data(), text.size()), lines);
+void SplitTextToLines(std::string_view text, CStringList& lines, BreakPairing pairing) {
+    SplitTextToLines(ByteBuffer(text.data(), text.size()), lines, pairing);
 }
 
 std::u16string Cp1251ToUtf16(const char* bytes, size_t n) {

@@ -1,4 +1,4 @@
-// The text's byte forms: splitting bytes into lines, the code page conversions, the two file forms.
+// The text's byte forms: line splitting, code page conversions, Windows-1251 and UTF-16LE files.
 #pragma once
 
 #include <functional>
@@ -11,13 +11,21 @@
 #include "base/string_list.h"
 #include "base/types.h"
 
-// Empties lines and fills it with the lines of text: CR, LF, or any pair of them (CR LF, LF CR,
-// CR CR, LF LF) is one line break; a Tab becomes four spaces; every other byte below 0x20 is
-// dropped. There is always at least one line; a text that ends with a break ends with an empty one.
-// The list keeps the buffer, and a line that needs no change stays a slice of it. Memory running
-// out (std::bad_alloc, also in a thread that splits a part) leaves lines as they were.
-void SplitTextToLines(ByteBuffer text, CStringList& lines);
-void SplitTextToLines(std::string_view text, CStringList& lines);
+// How line breaks pair up when bytes are split into lines.
+enum class BreakPairing {
+    AnyPair,  // CR, LF or any pair of them (CR LF, LF CR, CR CR, LF LF) is one break
+    CrLfOnly  // UTF-8 files: each CR LF is one break, each CR or LF standing alone is one break
+};
+
+// Empties lines and fills it with the lines of text, cut at the line breaks as pairing says; a
+// Tab becomes four spaces; every other byte below 0x20 is dropped. There is always at least one
+// line; a text that ends with a break ends with an empty one. The list keeps the buffer, and a
+// line that needs no change stays a slice of it. Memory running out (std::bad_alloc, also in a
+// thread that splits a part) leaves lines as they were.
+void SplitTextToLines(ByteBuffer text, CStringList& lines,
+                      BreakPairing pairing = BreakPairing::AnyPair);
+void SplitTextToLines(std::string_view text, CStringList& lines,
+                      BreakPairing pairing = BreakPairing::AnyPair);
 
 // Windows-1251 to UTF-16: exactly one unit per byte, zeros included.
 std::u16string Cp1251ToUtf16(const char* bytes, size_t n);
