@@ -14,7 +14,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -344,11 +343,27 @@ constexpr const char* kBackupKind = "backup";
 // Numbers the records, backups and temporary files of this process's saves.
 std::atomic<unsigned> g_nextSave{0};
 
+// The whole of a small file, "" when it cannot be read. Memory running out throws: a string
+// stream would stop short without a word, and a record with a cut start time or boot id would
+// make another instance take this one for ended and remove its temporary file.
 std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::string();
+    std::string bytes;
+    char block[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        try {
+            bytes.append(block, static_cast<size_t>(got));
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+    }
+    ::close(fd);
+    return bytes;
 }
 
 std::string CurrentBootId() {

@@ -112,15 +112,25 @@ e2e_start_session() {
     unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER XAUTHORITY QT_QPA_PLATFORMTHEME
     E2E_WORK="$E2E_TMP/work"
     E2E_INI="$XDG_CONFIG_HOME/Local AppWizard-Generated Applications/Quorvel.ini"
-    e2e_start_xvfb
-    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-    E2E_PIDS+=($!)
-    # The desktop count is published by the window manager once it manages the screen.
-    # Up to a minute: on a machine busy with other tests openbox can take a long time to start.
-    local deadline=$((SECONDS + 60))
-    while ((SECONDS < deadline)); do
-        timeout 5 xdotool get_num_desktops >/dev/null 2>&1 && return 0
-        sleep 0.1
+    # On a machine busy with other tests a fresh X server sometimes goes away before openbox
+    # connects: then both start again on another display, up to three times.
+    local attempt openbox xvfb
+    for attempt in 1 2 3; do
+        e2e_start_xvfb
+        xvfb=${E2E_PIDS[-1]}
+        openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+        openbox=$!
+        E2E_PIDS+=("$openbox")
+        # The desktop count is published by the window manager once it manages the screen.
+        # Up to a minute: on a busy machine openbox can take a long time to start.
+        local deadline=$((SECONDS + 60))
+        while ((SECONDS < deadline)) && kill -0 "$openbox" 2>/dev/null; do
+            timeout 5 xdotool get_num_desktops >/dev/null 2>&1 && return 0
+            sleep 0.1
+        done
+        echo "E2E: openbox did not start on $DISPLAY (attempt $attempt): $(tail -n 2 "$E2E_TMP/openbox.log" 2>/dev/null)" >&2
+        kill -KILL "$openbox" "$xvfb" 2>/dev/null
+        wait "$openbox" "$xvfb" 2>/dev/null
     done
     e2e_die "openbox did not start: $(tail -n 5 "$E2E_TMP/openbox.log" 2>/dev/null)"
 }
