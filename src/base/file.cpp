@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "base/parallel.h"
+#include "base/process_identity.h"
 #include "base/user_data.h"
 
 namespace {
@@ -366,46 +366,12 @@ std::string ReadWhole(const std::string& path) {
     return bytes;
 }
 
-std::string CurrentBootId() {
-    std::string id = ReadWhole("/proc/sys/kernel/random/boot_id");
-    while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
-        id.pop_back();
-    return id;
-}
-
-// A process's start time since boot (the 22nd field of its stat), "" when it is not known.
-std::string StartTimeOf(long pid) {
-    const std::string stat = ReadWhole("/proc/" + std::to_string(pid) + "/stat");
-    // The command's name in parentheses may hold spaces and parentheses: the fields follow the
-    // last one, starting with the third.
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) return std::string();
-    std::istringstream fields(stat.substr(close + 1));
-    std::string field;
-    for (int n = 3; n <= 22 && fields >> field; ++n) {
-        if (n == 22) return field;
-    }
-    return std::string();
-}
-
-// Whether the process that wrote a record still runs: the id alone may have been given to another
-// process since, or belong to an earlier boot.
-bool RecordOwnerRuns(long pid, const std::string& start, const std::string& boot) {
-    if (pid <= 0) return false;
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
-    const std::string bootNow = CurrentBootId();
-    if (!boot.empty() && !bootNow.empty() && boot != bootNow) return false;
-    const std::string startNow = StartTimeOf(pid);
-    return start.empty() || startNow.empty() || start == startNow;
-}
-
 // A record's fields, separated by zero bytes: a path may hold any other byte.
 std::string EncodeRecord(const std::string& kind, const std::string& file,
                          const std::string& target) {
-    const long pid = static_cast<long>(::getpid());
     std::string record;
-    for (const std::string& field : {std::string(kRecordMagic), std::to_string(pid),
-                                     StartTimeOf(pid), CurrentBootId(), kind, file, target}) {
+    for (const std::string& field :
+         {std::string(kRecordMagic), ProcessIdentityText(CurrentProcess()), kind, file, target}) {
         record += field;
         record += '\0';
     }
@@ -731,14 +697,15 @@ void RemoveStaleSaves() {
     for (const std::string& name : records) {
         const std::string record = drafts + "/" + name;
         const std::vector<std::string> fields = DecodeRecord(ReadWhole(record));
-        // magic, pid, start, boot, kind, file, target
-        if (fields.size() < 7 || fields[0] != kRecordMagic) continue;
-        const long pid = std::strtol(fields[1].c_str(), nullptr, 10);
-        if (RecordOwnerRuns(pid, fields[2], fields[3])) continue;
-        if (fields[4] == kTempKind) {
+        // magic, the process, kind, file, target
+        if (fields.size() < 5 || fields[0] != kRecordMagic) continue;
+        const auto owner = ParseProcessIdentity(fields[1]);
+        // A record whose process cannot be read is damaged: no process keeps it.
+        if (owner && IsRunning(*owner)) continue;
+        if (owner && fields[2] == kTempKind) {
             // Only a file of the name such a save gives, never what a damaged record may name.
-            const std::string& temp = fields[5];
-            const std::string tail = ".vestrum-" + fields[1] + "-";
+            const std::string& temp = fields[3];
+            const std::string tail = ".vestrum-" + std::to_string(owner->pid) + "-";
             struct stat st {};
             if (temp.find(tail, temp.rfind('/') + 1) != std::string::npos &&
                 ::lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {

@@ -2,6 +2,8 @@
 // changes kept to be taken back.
 #include "base/string_list.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -51,8 +53,26 @@ char* AllocateLine(size_t capacity) {
 
 constexpr size_t kFirstBlock = 16;
 constexpr size_t kLargestBlock = 1 << 16;  // 2 MB
+constexpr size_t kHugePage = size_t{2} << 20;
+static_assert(kLargestBlock * sizeof(CStringListNode) == kHugePage);
+
+// A block of nodes; the largest ones each fill one huge page where the system gives them on
+// request, so that a big text's nodes take a few page table entries instead of 512 each: the
+// copy of the process that writes a draft is then quick to make.
+CStringListNode* AllocateNodeBlock(size_t nNodes) {
+    FailIfInjected();
+    const size_t nBytes = nNodes * sizeof(CStringListNode);
+    void* block = nBytes == kHugePage ? std::aligned_alloc(kHugePage, nBytes) : std::malloc(nBytes);
+    if (!block) throw std::bad_alloc();
+    if (nBytes == kHugePage) ::madvise(block, nBytes, MADV_HUGEPAGE);
+    return static_cast<CStringListNode*>(block);
+}
 
 }  // namespace
+
+void CStringList::FreeNodeBlock::operator()(CStringListNode* block) const noexcept {
+    std::free(block);
+}
 
 CStringList::CStringList(CStringList&& other) noexcept {
     TakeLinesFrom(other);
@@ -123,8 +143,7 @@ CStringListNode* CStringList::NewNode() {
             // changes before the new block is held.
             const size_t nSize =
                 m_nodeBlocks.empty() ? kFirstBlock : std::min(2 * m_nBlockSize, kLargestBlock);
-            FailIfInjected();
-            std::unique_ptr<CStringListNode[]> block(new CStringListNode[nSize]);
+            NodeBlock block(AllocateNodeBlock(nSize));
             m_nodeBlocks.push_back(std::move(block));
             m_nBlockSize = nSize;
             m_nBlockUsed = 0;

@@ -146,7 +146,11 @@ class CStringList {
     int m_nHintIndex = 0;
 
     // Nodes come from blocks that only grow until RemoveAll; removed nodes wait in a free chain.
-    std::vector<std::unique_ptr<CStringListNode[]>> m_nodeBlocks;
+    struct FreeNodeBlock {
+        void operator()(CStringListNode* block) const noexcept;
+    };
+    using NodeBlock = std::unique_ptr<CStringListNode[], FreeNodeBlock>;
+    std::vector<NodeBlock> m_nodeBlocks;
     size_t m_nBlockSize = 0;
     size_t m_nBlockUsed = 0;
     CStringListNode* m_pFree = nullptr;

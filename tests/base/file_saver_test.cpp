@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "base/process_identity.h"
 #include "base/user_data.h"
 #include "support/scratch_folder.h"
 
@@ -284,51 +285,49 @@ TEST_F(FileSaverTest, AFailedSaveInPlacePutsTheOldContentBackAndKeepsTheBackup) 
 
 TEST_F(FileSaverTest, AStartRemovesOnlyWhatSavesOfEndedProcessesLeft) {
     ASSERT_FALSE(DraftsFolder().empty());
-    // A record as a save writes it: zero-separated magic, pid, start time, boot, kind, file,
-    // target.
-    auto record = [&](const std::string& name, const std::string& pid, const std::string& start,
-                      const std::string& kind, const std::string& file) {
+    // A record as a save writes it: zero-separated magic, the process, kind, file, target.
+    auto record = [&](const std::string& name, const std::string& owner, const std::string& kind,
+                      const std::string& file) {
         std::string bytes;
-        for (const std::string& field : {std::string("vestrum-save"), pid, start, std::string(),
-                                         kind, file, PathOf("a.txt")}) {
+        for (const std::string& field :
+             {std::string("vestrum-save"), owner, kind, file, PathOf("a.txt")}) {
             bytes += field + '\0';
         }
         PutFile(Drafts() + "/" + name, bytes);
     };
-    // The 22nd field of this process's stat: its start time.
-    std::string stat = FileBytes("/proc/self/stat");
-    stat = stat.substr(stat.rfind(')') + 2);
-    std::string start;
-    for (int n = 3, at = 0; n <= 22; ++n) {
-        const size_t space = stat.find(' ', static_cast<size_t>(at));
-        if (n == 22) start = stat.substr(static_cast<size_t>(at), space - static_cast<size_t>(at));
-        at = static_cast<int>(space + 1);
-    }
-    const std::string self = std::to_string(::getpid());
+    const ProcessIdentity& me = CurrentProcess();
+    const auto identity = [](long pid, unsigned long long ticks, const std::string& boot) {
+        return ProcessIdentityText(ProcessIdentity{pid, ticks, boot});
+    };
+    const std::string self = std::to_string(me.pid);
     // pid_max is at most 4194304: this process cannot exist.
     const std::string gone = "4194305";
+    const std::string ended = identity(4194305, 1, me.bootId);
     struct Case {
         const char* name;
         std::string pid;
-        std::string start;
+        std::string owner;
         std::string kind;
         std::string file;
         bool bFileStays;
         bool bRecordStays;
     };
     const Case cases[] = {
-        {"an ended process", gone, "1", "temp", ".a.txt.vestrum-" + gone + "-0", false, false},
-        {"a running one", self, start, "temp", ".a.txt.vestrum-" + self + "-1", true, true},
-        {"its pid reused", self, start + "7", "temp", ".a.txt.vestrum-" + self + "-2", false,
-         false},
-        {"a name no save gives", gone, "1", "temp", "a.txt", true, false},
-        {"a backup", gone, "1", "backup", "backup-" + gone + "-3", true, false},
+        {"an ended process", gone, ended, "temp", ".a.txt.vestrum-" + gone + "-0", false, false},
+        {"a running one", self, ProcessIdentityText(me), "temp", ".a.txt.vestrum-" + self + "-1",
+         true, true},
+        {"its pid reused", self, identity(me.pid, me.startTicks + 7, me.bootId), "temp",
+         ".a.txt.vestrum-" + self + "-2", false, false},
+        {"its pid in an earlier boot", self, identity(me.pid, me.startTicks, me.bootId + "0"),
+         "temp", ".a.txt.vestrum-" + self + "-3", false, false},
+        {"a name no save gives", gone, ended, "temp", "a.txt", true, false},
+        {"a backup", gone, ended, "backup", "backup-" + gone + "-4", true, false},
     };
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = "save-" + c.pid + "-" + std::to_string(n++);
         PutFile(PathOf(c.file), "x");
-        record(name, c.pid, c.start, c.kind, PathOf(c.file));
+        record(name, c.owner, c.kind, PathOf(c.file));
     }
     RemoveStaleSaves();
     n = 0;
