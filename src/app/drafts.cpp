@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 #include "base/file.h"
 #include "base/process_identity.h"
@@ -42,13 +43,13 @@ std::string ProcessSuffix(const ProcessIdentity& process) {
 std::vector<std::string> Entries(const std::string& folder) {
     std::vector<std::string> names;
     if (folder.empty()) return names;
-    DIR* dir = ::opendir(folder.c_str());
+    // Closed however the listing ends: memory running out throws from within it.
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir) return names;
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..") names.push_back(name);
     }
-    ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
 }

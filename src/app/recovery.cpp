@@ -58,6 +58,8 @@ class FdSink {
   public:
     explicit FdSink(int fd) : m_fd(fd) {}
     void Put(const char* data, size_t n) {
+        // An empty line may have no bytes at all to copy from.
+        if (n == 0) return;
         if (n >= sizeof m_buffer) {
             Flush();
             WriteAll(data, n);

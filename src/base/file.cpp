@@ -687,13 +687,15 @@ FileError FileSaver::Commit() {
 void RemoveStaleSaves() {
     const std::string drafts = DraftsFolder();
     if (drafts.empty()) return;
-    DIR* dir = ::opendir(drafts.c_str());
-    if (!dir) return;
     std::vector<std::string> records;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strncmp(entry->d_name, "save-", 5) == 0) records.emplace_back(entry->d_name);
+    {
+        // Closed however the listing ends: memory running out throws from within it.
+        const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(drafts.c_str()), ::closedir);
+        if (!dir) return;
+        while (const dirent* entry = ::readdir(dir.get())) {
+            if (std::strncmp(entry->d_name, "save-", 5) == 0) records.emplace_back(entry->d_name);
+        }
     }
-    ::closedir(dir);
     for (const std::string& name : records) {
         const std::string record = drafts + "/" + name;
         const std::vector<std::string> fields = DecodeRecord(ReadWhole(record));
