@@ -146,6 +146,12 @@ class CQuorvelView : public CWnd,
     }
     // Opens a file named on the command line as Open opens it; false when it could not be read.
     bool OpenFileFromCommandLine(const std::string& path);
+    // A file dropped on the window opens as Open opens it, the save question first.
+    void OpenDroppedFile(const std::string& path);
+    // A recent file of the File menu (slot 0 the newest) opens as Open opens it; one that cannot
+    // be read any more leaves the list.
+    void OnOpenRecentFile(int nSlot);
+    void OnUpdateRecentFile(int nSlot, CCmdUI* pCmdUI);
     const std::string& FileTitle() const { return m_strPath; }
     const std::string& FullPath() const { return m_strFullPath; }
     // The form Save writes: the file's own, or the mode's for a new text.
@@ -439,6 +445,8 @@ class CQuorvelView : public CWnd,
     bool SaveTextAs();
     std::string ReadSaveDir() const;
     void WriteSaveDir(const std::string& dir);
+    // Open without its dialog: the save question, the other instance's question, the reading.
+    ReadResult OpenChosenFile(const std::string& path);
     // What Open does with the result of reading a file: the text replaces the editor's on ReadOk.
     void TakeReadText(ReadResult result, FileText text, const std::string& path);
     // Before Save writes the file: false when another program changed it since it was read or

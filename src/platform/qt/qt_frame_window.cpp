@@ -4,10 +4,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -36,6 +39,8 @@ QtFrameWindow::QtFrameWindow(QtPlatform& platform, const std::vector<MenuItem>& 
     m_toolBar->setIconSize(QSize(kButtonSize, kButtonSize));
     m_toolBar->toggleViewAction()->setVisible(false);
     setContextMenuPolicy(Qt::NoContextMenu);
+    // Drops anywhere on the window land here: no child takes them.
+    setAcceptDrops(true);
     m_framePoll.setInterval(kFramePollMs);
     connect(&m_framePoll, &QTimer::timeout, this, [this] {
         // Without a window manager no border ever comes: the client area keeps the rectangle.
@@ -81,6 +86,12 @@ void QtFrameWindow::UpdateMenuStates(QMenu* menu) {
     for (QAction* action : menu->actions()) {
         if (action->isSeparator() || action->menu()) continue;
         const UINT id = action->data().toUInt();
+        if (const std::optional<MenuItemLook> look = m_pFrame->CommandLook(id)) {
+            action->setVisible(look->bShown);
+            action->setText(QString::fromStdString(look->text));
+            action->setToolTip(QString::fromStdString(look->tip));
+            if (!look->tip.empty()) menu->setToolTipsVisible(true);
+        }
         action->setEnabled(m_pFrame->IsCommandEnabled(id));
         if (id == ID_VIEW_TOOLBAR) {
             action->setChecked(m_toolBar->isVisible());
@@ -90,6 +101,16 @@ void QtFrameWindow::UpdateMenuStates(QMenu* menu) {
         const int check = m_pFrame->CommandCheck(id);
         action->setCheckable(check >= 0);
         if (check >= 0) action->setChecked(check != 0);
+    }
+    // A separator shows only with a shown item between it and the one before it (or the top).
+    bool bItemSince = false;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            action->setVisible(bItemSince);
+            bItemSince = false;
+        } else if (action->isVisible()) {
+            bItemSince = true;
+        }
     }
 }
 
@@ -305,6 +326,45 @@ void QtFrameWindow::SetTimer(UINT nIdEvent, UINT nElapse) {
 
 void QtFrameWindow::KillTimer(UINT nIdEvent) {
     m_timers.erase(nIdEvent);
+}
+
+namespace {
+// The local files among what is dragged, in order; anything else is not a file to open.
+std::vector<std::string> LocalFiles(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (!data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty()) {
+            paths.push_back(url.toLocalFile().toStdString());
+        }
+    }
+    return paths;
+}
+}  // namespace
+
+void QtFrameWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (LocalFiles(event->mimeData()).empty()) return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void QtFrameWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (LocalFiles(event->mimeData()).empty()) return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void QtFrameWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths = LocalFiles(event->mimeData());
+    if (paths.empty()) return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // After the drop has ended: the save question must not hold up the program it came from.
+    QTimer::singleShot(0, this, [this, paths = std::move(paths)] {
+        if (!m_pFrame || m_bDestroyed) return;
+        m_pFrame->OnFilesDropped(paths);
+        if (m_afterInput && !m_bDestroyed) m_afterInput();
+    });
 }
 
 void QtFrameWindow::closeEvent(QCloseEvent* event) {

@@ -64,6 +64,9 @@ class QtFrameWindow : public QMainWindow, public IFrameHost {
   protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     QMenu* BuildMenu(QMenu* menu, const std::vector<MenuItem>& items);
