@@ -26,6 +26,7 @@
 #include "platform/dc.h"
 #include "platform/font.h"
 #include "platform/menu.h"
+#include "platform/view_text.h"
 #include "platform/window.h"
 #include "textfile/text_form.h"
 
@@ -60,6 +61,7 @@ enum ReadResult {
 class CQuorvelView : public CWnd,
                      public IFindDialogOwner,
                      public IHelpDialogOwner,
+                     public IViewText,
                      private ISelectionSource {
   public:
     CQuorvelView();
@@ -234,6 +236,12 @@ class CQuorvelView : public CWnd,
     std::vector<MisspelledWord> VisibleMisspellings();
     void OnViewSpelling() { SetSpelling(!m_bSpelling); }
     void OnUpdateViewSpelling(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bSpelling ? 1 : 0); }
+
+    // IViewText: the caret's line is the working copy.
+    int CaretLine() const override { return m_nLine; }
+    const CString& CaretLineText() const override { return m_curLine; }
+    int CaretColumn() const override { return m_nCol; }
+    std::optional<std::pair<int, int>> SelectionOnCaretLine() const override;
 
     // The widest line's width as the cache knows it (rebuilt when empty).
     int MaxLineWidth();

@@ -24,11 +24,47 @@ constexpr int kStripImages = 13;
 // How often and how long to look for the window manager's border after placing the window.
 constexpr int kFramePollMs = 10;
 constexpr int kFramePolls = 500;
+
+// Whether the window's palette is dark: its background darker than its text.
+bool IsDarkPalette(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightness() <
+           palette.color(QPalette::WindowText).lightness();
+}
 }  // namespace
+
+QPixmap OutlinedForDarkPalette(const QPixmap& strip) {
+    // The pictures are drawn with black outlines for a light toolbar; on a dark one each gets a
+    // light rim in the transparent pixels around it, within its own 20 x 20 cell.
+    const QImage source = strip.toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage out = source;
+    const QRgb rim = qRgba(230, 230, 230, 210);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            if (qAlpha(source.pixel(x, y)) != 0) continue;
+            const int cell = x / kButtonSize * kButtonSize;
+            bool bNearPicture = false;
+            for (int dy = -1; dy <= 1 && !bNearPicture; ++dy) {
+                for (int dx = -1; dx <= 1 && !bNearPicture; ++dx) {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    if (nx < cell || nx >= cell + kButtonSize || ny < 0 || ny >= source.height()) {
+                        continue;
+                    }
+                    bNearPicture = qAlpha(source.pixel(nx, ny)) != 0;
+                }
+            }
+            if (bNearPicture) out.setPixel(x, y, rim);
+        }
+    }
+    return QPixmap::fromImage(out);
+}
 
 QtFrameWindow::QtFrameWindow(QtPlatform& platform, const std::vector<MenuItem>& menu,
                              const std::vector<std::string>& tooltips, const QPixmap& toolbarStrip)
-    : m_platform(platform), m_tooltips(tooltips), m_strip(toolbarStrip) {
+    : m_platform(platform),
+      m_tooltips(tooltips),
+      m_strip(toolbarStrip),
+      m_outlinedStrip(OutlinedForDarkPalette(toolbarStrip)) {
     for (const MenuItem& popup : menu) {
         QMenu* sub = menuBar()->addMenu(QString::fromStdString(popup.text));
         BuildMenu(sub, popup.popup);
@@ -225,7 +261,10 @@ void QtFrameWindow::BarsChanged(const CToolBar& toolBar, const CStatusBar& statu
             button->setFocusPolicy(Qt::NoFocus);
             if (static_cast<size_t>(i) < m_tooltips.size() &&
                 !m_tooltips[static_cast<size_t>(i)].empty()) {
-                button->setToolTip(QString::fromStdString(m_tooltips[static_cast<size_t>(i)]));
+                const QString tip = QString::fromStdString(m_tooltips[static_cast<size_t>(i)]);
+                button->setToolTip(tip);
+                // A screen reader names the button by what its tip says.
+                button->setAccessibleName(tip);
             }
             connect(button, &QToolButton::clicked, this, [this, i] {
                 if (m_pFrame) m_pFrame->OnToolbarButton(i);
@@ -235,14 +274,16 @@ void QtFrameWindow::BarsChanged(const CToolBar& toolBar, const CStatusBar& statu
             m_buttons.push_back(button);
         }
     }
+    // The pictures follow the palette as it is now.
+    const QPixmap& strip = IsDarkPalette(palette()) ? m_outlinedStrip : m_strip;
     for (int i = 0; i < toolBar.GetCount() && i < static_cast<int>(m_buttons.size()); ++i) {
         QToolButton* button = m_buttons[static_cast<size_t>(i)];
         if (!button) continue;
         const CToolBar::Button& b = toolBar.GetButton(i);
         const bool hasImage = b.iImage >= 0 && b.iImage < kStripImages;
-        button->setIcon(
-            hasImage ? QIcon(m_strip.copy(b.iImage * kButtonSize, 0, kButtonSize, kButtonSize))
-                     : QIcon());
+        button->setIcon(hasImage
+                            ? QIcon(strip.copy(b.iImage * kButtonSize, 0, kButtonSize, kButtonSize))
+                            : QIcon());
         button->setCheckable(b.nStyle == TBBS_CHECKBOX);
         button->setChecked(b.bChecked);
         button->setEnabled(b.bEnabled);
