@@ -58,6 +58,7 @@ QtProgram::QtProgram()
 QtProgram::~QtProgram() {
     // The core goes before the windows it draws into.
     m_view->SetTargets(nullptr, nullptr, {});
+    m_view->SetTextSource(nullptr);
     m_frame->SetTargets(nullptr, {});
     m_platform.SetAfterDialogInput({});
 }
@@ -96,6 +97,7 @@ bool QtProgram::Start(const std::vector<std::string>& args) {
         if (!m_app.HasEnded()) m_app.Frame()->OnIdle();
     };
     m_view->SetTargets(m_app.View(), m_app.Frame(), afterInput);
+    m_view->SetTextSource(m_app.View());
     m_frame->SetTargets(m_app.Frame(), afterInput);
     m_platform.SetAfterDialogInput(afterInput);
     afterInput();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/quorvel_app.h"
+#include "editor/recent_files.h"
 #include "platform/out_of_memory.h"
 #include "resources/accelerators.h"
 #include "resources/resource_ids.h"
@@ -209,6 +210,31 @@ int CMainFrame::CommandCheck(UINT nId) {
             return state.m_nCheck;
         },
         [] { return -1; });
+}
+
+std::optional<MenuItemLook> CMainFrame::CommandLook(UINT nId) {
+    const std::optional<int> slot = RecentFileSlot(nId);
+    if (!slot) return std::nullopt;
+    return RunGuardedAgainstOutOfMemory(
+        m_host.Platform(),
+        [&] {
+            const std::vector<std::string> files = ReadRecentFiles(m_host.Platform().Profile());
+            MenuItemLook look;
+            look.bShown = *slot < static_cast<int>(files.size());
+            if (look.bShown) {
+                const std::string& path = files[static_cast<size_t>(*slot)];
+                look.text = RecentFileMenuText(*slot, path);
+                look.tip = path;
+            }
+            return std::optional<MenuItemLook>(look);
+        },
+        [] { return std::optional<MenuItemLook>(); });
+}
+
+void CMainFrame::OnFilesDropped(const std::vector<std::string>& paths) {
+    if (m_bClosed || !m_pView || paths.empty()) return;
+    RunGuardedAgainstOutOfMemory(m_host.Platform(),
+                                 [&] { m_pView->OpenDroppedFile(paths.front()); });
 }
 
 void CMainFrame::OnCommand(UINT nId) {

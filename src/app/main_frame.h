@@ -45,6 +45,10 @@ class CMainFrame : public IViewFrame, public IFrameEvents {
     void OnCommand(UINT nId) override;
     bool IsCommandEnabled(UINT nId) override;
     int CommandCheck(UINT nId) override;
+    // The recent files' items: "&1 name" with the full path as the tip; absent without a file.
+    std::optional<MenuItemLook> CommandLook(UINT nId) override;
+    // The first dropped file opens as Open opens it.
+    void OnFilesDropped(const std::vector<std::string>& paths) override;
     // A toolbar button pressed: a check button changes its own check state first.
     void OnToolbarButton(int nIndex) override;
     // After every message: the toolbar buttons follow their update handlers.

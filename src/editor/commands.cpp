@@ -1,5 +1,6 @@
 // The view's command map: the handler of each command and the update handler that enables it.
 #include "editor/quorvel_view.h"
+#include "editor/recent_files.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -45,6 +46,10 @@ const CommandEntry* FindCommand(UINT nId) {
 
 bool CQuorvelView::OnCmdMsg(UINT nId) {
     if (OnSpellCommand(nId)) return true;
+    if (const auto slot = RecentFileSlot(nId)) {
+        OnOpenRecentFile(*slot);
+        return true;
+    }
     const CommandEntry* entry = FindCommand(nId);
     if (!entry || !entry->handler) return false;
     (this->*entry->handler)();
@@ -52,7 +57,7 @@ bool CQuorvelView::OnCmdMsg(UINT nId) {
 }
 
 bool CQuorvelView::HasCommandHandler(UINT nId) const {
-    if (IsSpellCommand(nId)) return true;
+    if (IsSpellCommand(nId) || RecentFileSlot(nId)) return true;
     const CommandEntry* entry = FindCommand(nId);
     return entry && entry->handler;
 }
@@ -63,6 +68,10 @@ bool CQuorvelView::OnUpdateCmdUI(UINT nId, CCmdUI* pCmdUI) {
         pCmdUI->Enable(m_spellMenu.bOpen &&
                        (nId < ID_SPELL_SUGGEST1 || nId > ID_SPELL_SUGGEST5 ||
                         nId - ID_SPELL_SUGGEST1 < m_spellMenu.suggestions.size()));
+        return true;
+    }
+    if (const auto slot = RecentFileSlot(nId)) {
+        OnUpdateRecentFile(*slot, pCmdUI);
         return true;
     }
     const CommandEntry* entry = FindCommand(nId);

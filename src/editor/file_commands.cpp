@@ -4,6 +4,7 @@
 
 #include "base/names.h"
 #include "editor/quorvel_view.h"
+#include "editor/recent_files.h"
 #include "platform/file_dialog.h"
 #include "textfile/text_format.h"
 
@@ -82,6 +83,7 @@ void CQuorvelView::TakeReadText(ReadResult result, FileText text, const std::str
         UpdateTitle();
         UpdateStatusBar();
         ClearUndo();
+        NoteRecentFile(Platform().Profile(), path);
     }
 }
 
@@ -111,6 +113,33 @@ bool CQuorvelView::OpenFileFromCommandLine(const std::string& path) {
     });
 }
 
+ReadResult CQuorvelView::OpenChosenFile(const std::string& path) {
+    // Not asked, or declined: nothing is read, and nothing failed.
+    if (!AskSaveChanges(true) || (m_openCheck && !m_openCheck(path))) return ReadDeclined;
+    FileText text;
+    const ReadResult result = ReadTextFile(path, text);
+    TakeReadText(result, std::move(text), path);
+    return result;
+}
+
+void CQuorvelView::OpenDroppedFile(const std::string& path) {
+    if (path.empty()) return;
+    AsWholeAction([&] { OpenChosenFile(path); });
+}
+
+void CQuorvelView::OnOpenRecentFile(int nSlot) {
+    const std::vector<std::string> files = ReadRecentFiles(Platform().Profile());
+    if (nSlot < 0 || nSlot >= static_cast<int>(files.size())) return;
+    const std::string path = files[static_cast<size_t>(nSlot)];
+    // The message was shown; the file is no longer offered.
+    if (OpenChosenFile(path) == ReadFailed) ForgetRecentFile(Platform().Profile(), path);
+}
+
+void CQuorvelView::OnUpdateRecentFile(int nSlot, CCmdUI* pCmdUI) {
+    pCmdUI->Enable(nSlot >= 0 &&
+                   nSlot < static_cast<int>(ReadRecentFiles(Platform().Profile()).size()));
+}
+
 void CQuorvelView::OnFileSave() {
     SaveText();
 }
@@ -123,7 +152,9 @@ bool CQuorvelView::SaveText() {
     if (m_strFullPath.empty()) return SaveTextAs();
     if (!ConfirmOverwriteOfChangedFile()) return false;
     // The file's own folder: the folder of the last dialog may have changed since it was opened.
-    return WriteTextFile(m_strFullPath);
+    if (!WriteTextFile(m_strFullPath)) return false;
+    NoteRecentFile(Platform().Profile(), m_strFullPath);
+    return true;
 }
 
 bool CQuorvelView::ConfirmOverwriteOfChangedFile() {
@@ -195,6 +226,7 @@ bool CQuorvelView::SaveTextAs() {
         m_strPath = FileNameOf(path);
         m_strFullPath = path;
         UpdateTitle();
+        if (bWritten) NoteRecentFile(Platform().Profile(), path);
     }
     if (!dialog.GetFolderPath().empty()) WriteSaveDir(dialog.GetFolderPath());
     return bWritten;

@@ -26,6 +26,7 @@
 #include "platform/dc.h"
 #include "platform/font.h"
 #include "platform/menu.h"
+#include "platform/view_text.h"
 #include "platform/window.h"
 #include "textfile/text_form.h"
 
@@ -60,6 +61,7 @@ enum ReadResult {
 class CQuorvelView : public CWnd,
                      public IFindDialogOwner,
                      public IHelpDialogOwner,
+                     public IViewText,
                      private ISelectionSource {
   public:
     CQuorvelView();
@@ -146,6 +148,12 @@ class CQuorvelView : public CWnd,
     }
     // Opens a file named on the command line as Open opens it; false when it could not be read.
     bool OpenFileFromCommandLine(const std::string& path);
+    // A file dropped on the window opens as Open opens it, the save question first.
+    void OpenDroppedFile(const std::string& path);
+    // A recent file of the File menu (slot 0 the newest) opens as Open opens it; one that cannot
+    // be read any more leaves the list.
+    void OnOpenRecentFile(int nSlot);
+    void OnUpdateRecentFile(int nSlot, CCmdUI* pCmdUI);
     const std::string& FileTitle() const { return m_strPath; }
     const std::string& FullPath() const { return m_strFullPath; }
     // The form Save writes: the file's own, or the mode's for a new text.
@@ -228,6 +236,12 @@ class CQuorvelView : public CWnd,
     std::vector<MisspelledWord> VisibleMisspellings();
     void OnViewSpelling() { SetSpelling(!m_bSpelling); }
     void OnUpdateViewSpelling(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bSpelling ? 1 : 0); }
+
+    // IViewText: the caret's line is the working copy.
+    int CaretLine() const override { return m_nLine; }
+    const CString& CaretLineText() const override { return m_curLine; }
+    int CaretColumn() const override { return m_nCol; }
+    std::optional<std::pair<int, int>> SelectionOnCaretLine() const override;
 
     // The widest line's width as the cache knows it (rebuilt when empty).
     int MaxLineWidth();
@@ -439,6 +453,8 @@ class CQuorvelView : public CWnd,
     bool SaveTextAs();
     std::string ReadSaveDir() const;
     void WriteSaveDir(const std::string& dir);
+    // Open without its dialog: the save question, the other instance's question, the reading.
+    ReadResult OpenChosenFile(const std::string& path);
     // What Open does with the result of reading a file: the text replaces the editor's on ReadOk.
     void TakeReadText(ReadResult result, FileText text, const std::string& path);
     // Before Save writes the file: false when another program changed it since it was read or

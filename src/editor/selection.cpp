@@ -102,3 +102,12 @@ void CQuorvelView::OnEditSelectAll() {
     // The full repaint loads line 1 into the working copy again.
     RefreshView(RepaintScope::All, SelectionRule::Keep);
 }
+
+std::optional<std::pair<int, int>> CQuorvelView::SelectionOnCaretLine() const {
+    // The ends are kept in order; the caret is at one of them, so its line meets the selection.
+    if (!m_bHasSel || m_nLine < m_selStart.nLine || m_nLine > m_selEnd.nLine) return std::nullopt;
+    const int from = m_selStart.nLine == m_nLine ? m_selStart.nCol : 0;
+    const int to = m_selEnd.nLine == m_nLine ? m_selEnd.nCol : static_cast<int>(m_curLine.size());
+    if (from >= to) return std::nullopt;
+    return std::make_pair(from, to);
+}

@@ -110,6 +110,11 @@ constexpr UINT ID_FILE_NEW = 57600;
 constexpr UINT ID_FILE_OPEN = 57601;
 constexpr UINT ID_FILE_SAVE = 57603;
 constexpr UINT ID_FILE_SAVE_AS = 57604;
+// The recent files of the File menu, the newest first.
+constexpr UINT ID_FILE_MRU_FILE1 = 57616;
+constexpr UINT ID_FILE_MRU_FILE2 = 57617;
+constexpr UINT ID_FILE_MRU_FILE3 = 57618;
+constexpr UINT ID_FILE_MRU_FILE4 = 57619;
 constexpr UINT ID_EDIT_COPY = 57634;
 constexpr UINT ID_EDIT_CUT = 57635;
 constexpr UINT ID_EDIT_FIND = 57636;

@@ -24,6 +24,13 @@ struct WINDOWPLACEMENT {
     RECT rcNormalPosition;
 };
 
+// What a menu item shows when the program decides it as the menu opens.
+struct MenuItemLook {
+    bool bShown = true;
+    std::string text;
+    std::string tip;  // shown when the pointer rests on the item; "" for none
+};
+
 // What the frame's window reports to the program: commands from its menus, its buttons, the keys
 // of the window, and its close box.
 class IFrameEvents {
@@ -38,6 +45,10 @@ class IFrameEvents {
     virtual bool IsCommandEnabled(UINT nId) = 0;
     // A menu item's check mark: 1 checked, 0 not, -1 when the command shows none.
     virtual int CommandCheck(UINT /*nId*/) { return -1; }
+    // A menu item's look as the menu opens; none keeps the text the menu was built with.
+    virtual std::optional<MenuItemLook> CommandLook(UINT /*nId*/) { return std::nullopt; }
+    // Files dropped on the window, by their local paths.
+    virtual void OnFilesDropped(const std::vector<std::string>& paths) = 0;
     virtual void OnToolbarButton(int nIndex) = 0;
     // Keys of the view's window reach the frame first, which translates its accelerators.
     virtual void OnKeyDown(const KeyPress& key) = 0;

@@ -20,9 +20,12 @@ MenuItem Popup(const char* text, std::vector<MenuItem> items) {
 
 const std::vector<MenuItem>& MainMenu() {
     static const std::vector<MenuItem> menu = {
-        Popup("&File", {Item(ID_FILE_NEW, "&New"), Item(ID_FILE_OPEN, "&Open..."),
-                        Item(ID_FILE_SAVE, "&Save\tCtrl+S"), Item(ID_FILE_SAVE_AS, "Save &As..."),
-                        Separator(), Item(ID_APP_EXIT, "E&xit")}),
+        Popup("&File",
+              {Item(ID_FILE_NEW, "&New"), Item(ID_FILE_OPEN, "&Open..."),
+               Item(ID_FILE_SAVE, "&Save\tCtrl+S"), Item(ID_FILE_SAVE_AS, "Save &As..."),
+               Separator(), Item(ID_FILE_MRU_FILE1, "Recent File"),
+               Item(ID_FILE_MRU_FILE2, "Recent File"), Item(ID_FILE_MRU_FILE3, "Recent File"),
+               Item(ID_FILE_MRU_FILE4, "Recent File"), Separator(), Item(ID_APP_EXIT, "E&xit")}),
         Popup("&Edit", {Item(ID_EDIT_UNDO, "&Undo\tCtrl+Z"), Item(ID_EDIT_REDO, "&Redo\tCtrl+Y"),
                         Separator(), Item(ID_EDIT_CUT, "Cu&t"), Item(ID_EDIT_COPY, "C&opy"),
                         Item(ID_EDIT_PASTE, "P&aste"), Separator(),

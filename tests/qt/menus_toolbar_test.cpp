@@ -77,7 +77,8 @@ void MenusToolbarTest::menuTextsShowTheKeysOfTheirCommands() {
     QCOMPARE(Texts(m_program->Frame().menuBar()->actions()),
              (QStringList{"&File", "&Edit", "&View", "&Help"}));
     QCOMPARE(Texts(Menu(0)->actions()),
-             (QStringList{"&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "-", "E&xit"}));
+             (QStringList{"&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "-", "Recent File",
+                          "Recent File", "Recent File", "Recent File", "-", "E&xit"}));
     QCOMPARE(Texts(Menu(1)->actions()),
              (QStringList{"&Undo\tCtrl+Z, Alt+Backspace", "&Redo\tCtrl+Y", "-", "Cu&t\tShift+Del",
                           "C&opy\tCtrl+Ins", "P&aste\tShift+Ins", "-", "&Select All\tAlt+A", "-",

@@ -71,7 +71,8 @@ TEST(MenuKeys, MainMenuShowsTheKeysAndKeepsIdsStatesAndTheResource) {
     EXPECT_EQ(decorated[1].text, "&Edit");
     EXPECT_EQ(Texts(decorated[0].popup),
               (std::vector<std::string>{"&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "-",
-                                        "E&xit"}));
+                                        "Recent File", "Recent File", "Recent File", "Recent File",
+                                        "-", "E&xit"}));
     EXPECT_EQ(
         Texts(decorated[1].popup),
         (std::vector<std::string>{
@@ -79,8 +80,7 @@ TEST(MenuKeys, MainMenuShowsTheKeysAndKeepsIdsStatesAndTheResource) {
             "C&opy\tCtrl+Ins", "P&aste\tShift+Ins", "-", "&Select All\tAlt+A", "-", "Find\tCtrl+F",
             "-", "&Cyrillic/Latin\tAlt+C", "ASCII/&Unicode\tAlt+U", "-", "To &Cyrillic\tAlt+R",
             "To &Latin\tAlt+L", "Fix &Keyboard Layout\tAlt+K", "&Passport Latin\tAlt+P"}));
-    EXPECT_EQ(Texts(decorated[2].popup),
-              (std::vector<std::string>{"&Toolbar", "Check &Spelling"}));
+    EXPECT_EQ(Texts(decorated[2].popup), (std::vector<std::string>{"&Toolbar", "Check &Spelling"}));
     EXPECT_EQ(Texts(decorated[3].popup), (std::vector<std::string>{"Help\tF1", "-", "&About"}));
     for (size_t m = 0; m < menu.size(); ++m) {
         ASSERT_EQ(decorated[m].popup.size(), menu[m].popup.size());

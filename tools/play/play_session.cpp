@@ -188,6 +188,22 @@ void PlaySession::Command(UINT nId) {
     Idle();
 }
 
+std::string PlaySession::MenuItemJson(UINT nId) {
+    if (HasEnded()) return "as built";
+    const std::optional<MenuItemLook> look = m_app.Frame()->CommandLook(nId);
+    if (!look) return "as built";
+    if (!look->bShown) return "absent";
+    JsonWriter json;
+    json.BeginObject().Key("text").String(look->text).Key("tip").String(look->tip).EndObject();
+    return json.Text();
+}
+
+void PlaySession::DropFiles(const std::vector<std::string>& paths) {
+    if (HasEnded()) return;
+    m_app.Frame()->OnFilesDropped(paths);
+    Idle();
+}
+
 bool PlaySession::PressToolbarButton(UINT nId) {
     if (HasEnded()) return true;
     const int index = m_app.Frame()->ToolBar().CommandToIndex(nId);

@@ -73,6 +73,11 @@ class PlaySession {
     // The toolbar button of a command pressed.
     bool PressToolbarButton(UINT nId);
     bool IsCommandEnabled(UINT nId);
+    // A command's menu item as the menu shows it now: {"text": ..., "tip": ...}, "absent", or
+    // "as built" when the program does not decide its look.
+    std::string MenuItemJson(UINT nId);
+    // Files dropped on the window.
+    void DropFiles(const std::vector<std::string>& paths);
 
     void SetCyrillic(bool on);
     void SetUnicode(bool on);

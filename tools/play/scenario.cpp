@@ -68,6 +68,10 @@ const std::map<std::string, UINT>& CommandNames() {
         {"ID_CONVERT_LATIN", ID_CONVERT_LATIN},
         {"ID_CONVERT_LAYOUT", ID_CONVERT_LAYOUT},
         {"ID_CONVERT_PASSPORT", ID_CONVERT_PASSPORT},
+        {"ID_FILE_MRU_FILE1", ID_FILE_MRU_FILE1},
+        {"ID_FILE_MRU_FILE2", ID_FILE_MRU_FILE2},
+        {"ID_FILE_MRU_FILE3", ID_FILE_MRU_FILE3},
+        {"ID_FILE_MRU_FILE4", ID_FILE_MRU_FILE4},
     };
     return names;
 }
@@ -571,6 +575,13 @@ const std::vector<Command>& Interpreter::Commands() {
              i.m_out << (i.Session().IsCommandEnabled(CommandId(rest)) ? "enabled" : "disabled")
                      << '\n';
          }},
+        {"menuitem", "ID",
+         "prints what the menu item of a command shows as the menu opens: its text and tip as "
+         "JSON, absent when the item is not shown, or as built when the program leaves it",
+         Stage::Action,
+         [](I& i, S rest) { i.m_out << i.Session().MenuItemJson(CommandId(rest)) << '\n'; }},
+        {"drop", "PATH", "the file PATH dropped on the window from a file manager", Stage::Action,
+         [](I& i, S rest) { i.Session().DropFiles({rest}); }},
         {"mode", "cyrillic|latin|unicode|ascii",
          "toggles the mode as Alt+C or Alt+U would, only if it differs", Stage::Action,
          [](I& i, S rest) { i.Mode(rest); }},

@@ -4,10 +4,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -21,11 +24,47 @@ constexpr int kStripImages = 13;
 // How often and how long to look for the window manager's border after placing the window.
 constexpr int kFramePollMs = 10;
 constexpr int kFramePolls = 500;
+
+// Whether the window's palette is dark: its background darker than its text.
+bool IsDarkPalette(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightness() <
+           palette.color(QPalette::WindowText).lightness();
+}
 }  // namespace
+
+QPixmap OutlinedForDarkPalette(const QPixmap& strip) {
+    // The pictures are drawn with black outlines for a light toolbar; on a dark one each gets a
+    // light rim in the transparent pixels around it, within its own 20 x 20 cell.
+    const QImage source = strip.toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage out = source;
+    const QRgb rim = qRgba(230, 230, 230, 210);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            if (qAlpha(source.pixel(x, y)) != 0) continue;
+            const int cell = x / kButtonSize * kButtonSize;
+            bool bNearPicture = false;
+            for (int dy = -1; dy <= 1 && !bNearPicture; ++dy) {
+                for (int dx = -1; dx <= 1 && !bNearPicture; ++dx) {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    if (nx < cell || nx >= cell + kButtonSize || ny < 0 || ny >= source.height()) {
+                        continue;
+                    }
+                    bNearPicture = qAlpha(source.pixel(nx, ny)) != 0;
+                }
+            }
+            if (bNearPicture) out.setPixel(x, y, rim);
+        }
+    }
+    return QPixmap::fromImage(out);
+}
 
 QtFrameWindow::QtFrameWindow(QtPlatform& platform, const std::vector<MenuItem>& menu,
                              const std::vector<std::string>& tooltips, const QPixmap& toolbarStrip)
-    : m_platform(platform), m_tooltips(tooltips), m_strip(toolbarStrip) {
+    : m_platform(platform),
+      m_tooltips(tooltips),
+      m_strip(toolbarStrip),
+      m_outlinedStrip(OutlinedForDarkPalette(toolbarStrip)) {
     for (const MenuItem& popup : menu) {
         QMenu* sub = menuBar()->addMenu(QString::fromStdString(popup.text));
         BuildMenu(sub, popup.popup);
@@ -36,6 +75,8 @@ QtFrameWindow::QtFrameWindow(QtPlatform& platform, const std::vector<MenuItem>& 
     m_toolBar->setIconSize(QSize(kButtonSize, kButtonSize));
     m_toolBar->toggleViewAction()->setVisible(false);
     setContextMenuPolicy(Qt::NoContextMenu);
+    // Drops anywhere on the window land here: no child takes them.
+    setAcceptDrops(true);
     m_framePoll.setInterval(kFramePollMs);
     connect(&m_framePoll, &QTimer::timeout, this, [this] {
         // Without a window manager no border ever comes: the client area keeps the rectangle.
@@ -81,6 +122,12 @@ void QtFrameWindow::UpdateMenuStates(QMenu* menu) {
     for (QAction* action : menu->actions()) {
         if (action->isSeparator() || action->menu()) continue;
         const UINT id = action->data().toUInt();
+        if (const std::optional<MenuItemLook> look = m_pFrame->CommandLook(id)) {
+            action->setVisible(look->bShown);
+            action->setText(QString::fromStdString(look->text));
+            action->setToolTip(QString::fromStdString(look->tip));
+            if (!look->tip.empty()) menu->setToolTipsVisible(true);
+        }
         action->setEnabled(m_pFrame->IsCommandEnabled(id));
         if (id == ID_VIEW_TOOLBAR) {
             action->setChecked(m_toolBar->isVisible());
@@ -90,6 +137,16 @@ void QtFrameWindow::UpdateMenuStates(QMenu* menu) {
         const int check = m_pFrame->CommandCheck(id);
         action->setCheckable(check >= 0);
         if (check >= 0) action->setChecked(check != 0);
+    }
+    // A separator shows only with a shown item between it and the one before it (or the top).
+    bool bItemSince = false;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            action->setVisible(bItemSince);
+            bItemSince = false;
+        } else if (action->isVisible()) {
+            bItemSince = true;
+        }
     }
 }
 
@@ -204,7 +261,10 @@ void QtFrameWindow::BarsChanged(const CToolBar& toolBar, const CStatusBar& statu
             button->setFocusPolicy(Qt::NoFocus);
             if (static_cast<size_t>(i) < m_tooltips.size() &&
                 !m_tooltips[static_cast<size_t>(i)].empty()) {
-                button->setToolTip(QString::fromStdString(m_tooltips[static_cast<size_t>(i)]));
+                const QString tip = QString::fromStdString(m_tooltips[static_cast<size_t>(i)]);
+                button->setToolTip(tip);
+                // A screen reader names the button by what its tip says.
+                button->setAccessibleName(tip);
             }
             connect(button, &QToolButton::clicked, this, [this, i] {
                 if (m_pFrame) m_pFrame->OnToolbarButton(i);
@@ -214,14 +274,16 @@ void QtFrameWindow::BarsChanged(const CToolBar& toolBar, const CStatusBar& statu
             m_buttons.push_back(button);
         }
     }
+    // The pictures follow the palette as it is now.
+    const QPixmap& strip = IsDarkPalette(palette()) ? m_outlinedStrip : m_strip;
     for (int i = 0; i < toolBar.GetCount() && i < static_cast<int>(m_buttons.size()); ++i) {
         QToolButton* button = m_buttons[static_cast<size_t>(i)];
         if (!button) continue;
         const CToolBar::Button& b = toolBar.GetButton(i);
         const bool hasImage = b.iImage >= 0 && b.iImage < kStripImages;
-        button->setIcon(
-            hasImage ? QIcon(m_strip.copy(b.iImage * kButtonSize, 0, kButtonSize, kButtonSize))
-                     : QIcon());
+        button->setIcon(hasImage
+                            ? QIcon(strip.copy(b.iImage * kButtonSize, 0, kButtonSize, kButtonSize))
+                            : QIcon());
         button->setCheckable(b.nStyle == TBBS_CHECKBOX);
         button->setChecked(b.bChecked);
         button->setEnabled(b.bEnabled);
@@ -305,6 +367,45 @@ void QtFrameWindow::SetTimer(UINT nIdEvent, UINT nElapse) {
 
 void QtFrameWindow::KillTimer(UINT nIdEvent) {
     m_timers.erase(nIdEvent);
+}
+
+namespace {
+// The local files among what is dragged, in order; anything else is not a file to open.
+std::vector<std::string> LocalFiles(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (!data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty()) {
+            paths.push_back(url.toLocalFile().toStdString());
+        }
+    }
+    return paths;
+}
+}  // namespace
+
+void QtFrameWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (LocalFiles(event->mimeData()).empty()) return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void QtFrameWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (LocalFiles(event->mimeData()).empty()) return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void QtFrameWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths = LocalFiles(event->mimeData());
+    if (paths.empty()) return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // After the drop has ended: the save question must not hold up the program it came from.
+    QTimer::singleShot(0, this, [this, paths = std::move(paths)] {
+        if (!m_pFrame || m_bDestroyed) return;
+        m_pFrame->OnFilesDropped(paths);
+        if (m_afterInput && !m_bDestroyed) m_afterInput();
+    });
 }
 
 void QtFrameWindow::closeEvent(QCloseEvent* event) {

@@ -36,6 +36,9 @@ class StatusPaneRow : public QWidget {
     std::vector<QLabel*> m_panes;
 };
 
+// The toolbar strip with a light rim around each picture, legible on a dark toolbar.
+QPixmap OutlinedForDarkPalette(const QPixmap& strip);
+
 class QtFrameWindow : public QMainWindow, public IFrameHost {
   public:
     // The toolbar's pictures are the strip's 20 x 20 images, by index.
@@ -64,6 +67,9 @@ class QtFrameWindow : public QMainWindow, public IFrameHost {
   protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     QMenu* BuildMenu(QMenu* menu, const std::vector<MenuItem>& items);
@@ -78,6 +84,7 @@ class QtFrameWindow : public QMainWindow, public IFrameHost {
     QtPlatform& m_platform;
     std::vector<std::string> m_tooltips;  // by toolbar index
     QPixmap m_strip;
+    QPixmap m_outlinedStrip;  // the strip for a dark palette
     IFrameEvents* m_pFrame = nullptr;
     std::function<void()> m_afterInput;
     QToolBar* m_toolBar = nullptr;

@@ -1,7 +1,11 @@
 // The view's window on Qt: messages from Qt events, the backing image, the caret and the bars.
 #include "platform/qt/qt_view_widget.h"
 
+#include <QAccessible>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -30,7 +34,9 @@ QtViewWidget::QtViewWidget(QtPlatform& platform, QWidget* parent)
       m_hbar(new QScrollBar(Qt::Horizontal, this)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
+    // Input methods (ibus, fcitx, compose and dead keys) commit their text to the view.
+    setAttribute(Qt::WA_InputMethodEnabled, true);
+    InstallViewAccessibleFactory();
     setMouseTracking(true);
     setCursor(Qt::IBeamCursor);
     for (QScrollBar* bar : {m_vbar, m_hbar}) {
@@ -64,6 +70,69 @@ LRESULT QtViewWidget::Send(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void QtViewWidget::AfterInput() {
     if (m_afterInput) m_afterInput();
+    TextMayHaveChanged();
+}
+
+void QtViewWidget::SetTextSource(const IViewText* pText) {
+    m_pText = pText;
+    m_textWatch.Forget();
+}
+
+void QtViewWidget::TextMayHaveChanged() {
+    if (!m_pText) return;
+    m_textWatch.Notify(this, *m_pText);
+}
+
+QVariant QtViewWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+        case Qt::ImEnabled:
+            return true;
+        case Qt::ImCursorRectangle:
+            return QRectF(m_caret);
+        case Qt::ImFont:
+            return font();
+        case Qt::ImHints:
+            return static_cast<int>(Qt::ImhMultiLine | Qt::ImhNoPredictiveText);
+        case Qt::ImSurroundingText:
+            return m_pText ? UnicodeOf1251(m_pText->CaretLineText()) : QString();
+        case Qt::ImCursorPosition:
+        case Qt::ImAnchorPosition:
+            return m_pText ? m_pText->CaretColumn() : 0;
+        case Qt::ImCurrentSelection: {
+            if (!m_pText) return QString();
+            const auto range = m_pText->SelectionOnCaretLine();
+            return range ? UnicodeOf1251(m_pText->CaretLineText())
+                               .mid(range->first, range->second - range->first)
+                         : QString();
+        }
+        default:
+            return QWidget::inputMethodQuery(query);
+    }
+}
+
+void QtViewWidget::inputMethodEvent(QInputMethodEvent* event) {
+    const QString commit = event->commitString();
+    // Each committed character is typed as a key of a layout that makes it: the same translation
+    // as the keyboard's, so a character Windows-1251 lacks is dropped.
+    if (m_pFrame) {
+        for (qsizetype i = 0; i < commit.size(); ++i) {
+            const qsizetype n = commit.at(i).isHighSurrogate() && i + 1 < commit.size() ? 2 : 1;
+            const QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                                commit.mid(i, n));
+            i += n - 1;
+            const auto press = KeyPressFromQt(key);
+            if (!press) continue;
+            m_pFrame->OnKeyDown(*press);
+            if (press->vk != 0) m_pFrame->OnKeyUp(press->vk, false);
+        }
+    }
+    // The composition is shown at the caret and never put into the text.
+    if (m_preedit != event->preeditString()) {
+        m_preedit = event->preeditString();
+        update();
+    }
+    event->accept();
+    AfterInput();
 }
 
 IPlatform& QtViewWidget::Platform() {
@@ -131,6 +200,9 @@ void QtViewWidget::SetCaretPos(int x, int y) {
     m_blink.start();  // the caret shows at once where it went
     update(old);
     update(m_caret);
+    // The input method's candidate window follows the caret.
+    if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+    TextMayHaveChanged();
 }
 
 void QtViewWidget::ShowCaret() {
@@ -275,6 +347,18 @@ bool QtViewWidget::event(QEvent* event) {
 void QtViewWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawImage(event->rect(), m_image, event->rect());
+    if (!m_preedit.isEmpty()) {
+        // Underlined on the text's own background, over the text after the caret.
+        const QFontMetrics metrics(font());
+        const QRect box(m_caret.left(), m_caret.top(), metrics.horizontalAdvance(m_preedit) + 2,
+                        std::max(m_caret.height(), metrics.height()));
+        painter.fillRect(box, QColor(255, 255, 245));
+        painter.setFont(font());
+        painter.setPen(Qt::black);
+        painter.drawText(box.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_preedit);
+        painter.drawLine(box.left(), box.bottom(), box.right(), box.bottom());
+        return;
+    }
     if (m_bCaretExists && m_nCaretHides == 0 && m_bBlinkOn && hasFocus()) {
         painter.fillRect(m_caret, Qt::black);
     }

@@ -13,6 +13,8 @@
 
 #include "platform/frame_host.h"
 #include "platform/qt/qt_fonts.h"
+#include "platform/qt/qt_view_accessible.h"
+#include "platform/view_text.h"
 #include "platform/window.h"
 #include "platform/window_host.h"
 
@@ -25,6 +27,15 @@ class QtViewWidget : public QWidget, public IWindowHost {
 
     // The view the widget shows and the frame that translates its keys first.
     void SetTargets(CWnd* pView, IFrameEvents* pFrame, std::function<void()> afterInput);
+    // What screen readers and input methods read of the text; null: nothing.
+    void SetTextSource(const IViewText* pText);
+    const IViewText* TextSource() const { return m_pText; }
+    // The caret's cell in client pixels.
+    QRect CaretRect() const { return m_caret; }
+    // The text an input method is composing, shown at the caret until it is committed.
+    const QString& PreeditText() const { return m_preedit; }
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
     // What the context menu shows of its items (their keys beside their texts, say).
     using MenuDecoration = std::function<std::vector<MenuItem>(const std::vector<MenuItem>&)>;
     void SetMenuDecoration(MenuDecoration decorate) { m_decorateMenu = std::move(decorate); }
@@ -66,6 +77,8 @@ class QtViewWidget : public QWidget, public IWindowHost {
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Committed text arrives as typed characters; the composition is only shown.
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
   private:
     struct Bar {
@@ -80,12 +93,17 @@ class QtViewWidget : public QWidget, public IWindowHost {
     void Repaint();
     WPARAM MouseFlags(const QMouseEvent& event) const;
     void AfterInput();
+    // Screen readers and the input method hear of the caret's line and the caret.
+    void TextMayHaveChanged();
 
     QtPlatform& m_platform;
     CWnd* m_pView = nullptr;
     IFrameEvents* m_pFrame = nullptr;
     std::function<void()> m_afterInput;
     MenuDecoration m_decorateMenu;
+    const IViewText* m_pText = nullptr;
+    ViewTextWatch m_textWatch;
+    QString m_preedit;
     QImage m_image;
     QScrollBar* m_vbar;
     QScrollBar* m_hbar;
