@@ -40,6 +40,10 @@ class RowCache {
         return record.m_bValid && record.m_nSelFrom == nSelFrom && record.m_nSelTo == nSelTo &&
                record.m_strText == text;
     }
+    // The text the row showed when it was last painted, marked since or not ("" if never).
+    std::string_view TextOf(size_t row) const {
+        return row < m_rows.size() ? std::string_view(m_rows[row].m_strText) : std::string_view();
+    }
     // The row has just been painted so.
     void Record(size_t row, std::string_view text, int nSelFrom, int nSelTo);
 

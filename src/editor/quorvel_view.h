@@ -416,7 +416,10 @@ class CQuorvelView : public CWnd,
     // until the next call.
     const std::vector<SpellWord>& UnknownWordsOf(std::string_view text, int nLine, int nFrom,
                                                  int nTo);
-    void DrawSpellMarks(CDC* pDC, int x, int y, std::string_view text, int nWidth, int nLine);
+    // The marks of the words of row nRow that the window shows, its words' verdicts kept for the
+    // row's next paint.
+    void DrawSpellMarks(CDC* pDC, int x, int y, std::string_view text, size_t nRow,
+                        const RowSpellKey& key);
     // Whether the word at the caret is another than the one the last paint left unmarked.
     bool CaretWordMoved();
     // The context menu's spelling items for the word under the pointer; none on a known word.
@@ -552,6 +555,35 @@ class CQuorvelView : public CWnd,
     std::unordered_map<CString, bool> m_spellVerdicts;
     int m_nSpellGeneration = 1;
     std::vector<RowSpellKey> m_rowSpellKeys;
+    // Each row's runs as last painted, for the text the row cache holds for it: where they are,
+    // how far from the row's start, and the verdict of each checked one. An edit scans again only
+    // the runs it touched, and looks up only words it changed.
+    struct RowWord {
+        int nStart = 0;
+        int nEnd = 0;
+        int nLeft = 0;  // pixels from the row's start to the run, and to its end
+        int nRight = 0;
+        std::optional<SpellLanguage> language;
+        bool bKnown = true;
+    };
+    struct RowWords {
+        int nGeneration = 0;  // the check's state they were taken in; 0: none kept
+        int nX = 0;           // where the row started and where the window ended
+        int nEdge = 0;
+        std::vector<RowWord> words;
+    };
+    std::vector<RowWords> m_rowWords;
+    std::vector<RowWord> m_paintedWords;
+    // The caret row's key as last worked out, and for what: it is asked for several times in
+    // each refresh.
+    struct CaretKeyMemo {
+        int nGeneration = 0;
+        int nLine = 0;
+        int nCol = 0;
+        CString text;
+        RowSpellKey key;
+    };
+    CaretKeyMemo m_caretKey;
     // Room reused by every row's check: its runs, its unknown words, the word looked up.
     std::vector<SpellWord> m_spellRuns;
     std::vector<SpellWord> m_unknownWords;

@@ -1,6 +1,7 @@
 // The word rule of the spelling check: letters, inner hyphens and apostrophes, which language.
 #include "editor/spell_words.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -82,8 +83,16 @@ int RunStart(std::string_view line, int k) {
     return k;
 }
 
-SpellWord Classify(std::string_view line, int nStart, int nEnd) {
+// A run's verdict on checking from the classes it holds and its count of letters.
+SpellWord WordOf(int nStart, int nEnd, unsigned char seen, int nLetters) {
     SpellWord word{nStart, nEnd, std::nullopt};
+    if (nLetters < 2) return word;
+    if (seen == kLatin || seen == (kLatin | kJoiner)) word.language = SpellLanguage::English;
+    if (seen == kCyrillic || seen == (kCyrillic | kJoiner)) word.language = SpellLanguage::Russian;
+    return word;
+}
+
+SpellWord Classify(std::string_view line, int nStart, int nEnd) {
     int nLetters = 0;
     unsigned char seen = 0;
     for (int k = nStart; k < nEnd; ++k) {
@@ -91,10 +100,7 @@ SpellWord Classify(std::string_view line, int nStart, int nEnd) {
         seen |= c;
         nLetters += (c & (kLatin | kCyrillic)) != 0 ? 1 : 0;
     }
-    if (nLetters < 2) return word;
-    if (seen == kLatin || seen == (kLatin | kJoiner)) word.language = SpellLanguage::English;
-    if (seen == kCyrillic || seen == (kCyrillic | kJoiner)) word.language = SpellLanguage::Russian;
-    return word;
+    return WordOf(nStart, nEnd, seen, nLetters);
 }
 
 }  // namespace
@@ -105,6 +111,10 @@ bool operator==(const SpellWord& a, const SpellWord& b) {
 
 bool IsSpellLetter(unsigned char c) {
     return (kClasses[c] & (kLatin | kCyrillic)) != 0;
+}
+
+bool IsSpellSeparator(unsigned char c) {
+    return kClasses[c] == kOther;
 }
 
 std::vector<SpellWord> FindSpellWords(std::string_view line, int nFrom, int nTo) {
@@ -118,17 +128,40 @@ void FindSpellWords(std::string_view line, int nFrom, int nTo, std::vector<Spell
     const int n = static_cast<int>(line.size());
     if (nFrom < 0) nFrom = 0;
     if (nTo > n) nTo = n;
-    int k = RunStart(line, nFrom);
-    while (k < nTo) {
-        if (!IsRunChar(At(line, k))) {
-            ++k;
-            continue;
-        }
-        const int nEnd = RunEnd(line, k);
+    for (auto word = NextSpellWord(line, SpellRunStart(line, nFrom)); word && word->nStart < nTo;
+         word = NextSpellWord(line, word->nEnd)) {
         // A run that ends where the range starts does not reach into it.
-        if (nEnd > nFrom) words.push_back(Classify(line, k, nEnd));
-        k = nEnd;
+        if (word->nEnd > nFrom) words.push_back(*word);
     }
+}
+
+int SpellRunStart(std::string_view line, int nCol) {
+    const int n = static_cast<int>(line.size());
+    return RunStart(line, std::clamp(nCol, 0, n));
+}
+
+std::optional<SpellWord> NextSpellWord(std::string_view line, int nCol) {
+    const int n = static_cast<int>(line.size());
+    int k = std::max(nCol, 0);
+    while (k < n && !IsRunChar(At(line, k)))
+        ++k;
+    if (k >= n) return std::nullopt;
+    // The run's end and its classes in one pass: this runs for every word of every painted row.
+    // Without a digit its letters are its characters but the joiners; with one it is not checked.
+    const int nStart = k;
+    unsigned char seen = 0;
+    int nJoiners = 0;
+    while (k < n) {
+        const unsigned char c = kClasses[At(line, k)];
+        if ((c & (kLatin | kCyrillic | kDigit)) == 0) {
+            if (c != kJoiner || k + 1 >= n || !IsRunChar(At(line, k + 1))) break;
+            ++nJoiners;
+        }
+        seen |= c;
+        ++k;
+    }
+    const int nLetters = (seen & kDigit) != 0 ? 0 : k - nStart - nJoiners;
+    return WordOf(nStart, k, seen, nLetters);
 }
 
 std::optional<SpellWord> SpellWordAt(std::string_view line, int nCol) {

@@ -22,6 +22,9 @@ bool operator==(const SpellWord& a, const SpellWord& b);
 // Latin A-Z a-z, and every Cyrillic letter of Windows-1251 (А-я, Ё ё and the other Slavic ones).
 bool IsSpellLetter(unsigned char c);
 
+// Neither in a run nor a joiner: no run reaches across it.
+bool IsSpellSeparator(unsigned char c);
+
 // The runs of the line that reach into columns [nFrom, nTo), in order; a run cut by either end is
 // taken whole.
 std::vector<SpellWord> FindSpellWords(std::string_view line, int nFrom, int nTo);
@@ -30,6 +33,13 @@ void FindSpellWords(std::string_view line, int nFrom, int nTo, std::vector<Spell
 inline std::vector<SpellWord> FindSpellWords(std::string_view line) {
     return FindSpellWords(line, 0, static_cast<int>(line.size()));
 }
+
+// Where a scan for the runs reaching into column nCol starts: the start of the run holding it or
+// ending just before it, else nCol itself.
+int SpellRunStart(std::string_view line, int nCol);
+// The first run that starts at column nCol or after it; nCol must not be inside a run (a run's
+// start, or any column from a run's end on).
+std::optional<SpellWord> NextSpellWord(std::string_view line, int nCol);
 
 // The run that holds column nCol or ends there (nStart <= nCol <= nEnd), if any.
 std::optional<SpellWord> SpellWordAt(std::string_view line, int nCol);

@@ -92,6 +92,7 @@ void CQuorvelView::Repaint(CDC* pDC, bool bShowCaret) {
     // The row cache covers every row the window can show, however tall it is.
     m_rows.Cover(static_cast<size_t>(std::max(0, (m_rcClient.bottom - 2 + h - 1) / h)));
     if (m_rowSpellKeys.size() < m_rows.Size()) m_rowSpellKeys.resize(m_rows.Size());
+    if (m_rowWords.size() < m_rows.Size()) m_rowWords.resize(m_rows.Size());
 
     // Rows start at the first visible line; lines above it are not walked.
     int y = 2;
@@ -149,7 +150,11 @@ void CQuorvelView::DrawRow(CDC* pDC, int x, int y, std::string_view text, int nL
     }
     const int width = pDC->GetTextExtent(text);
     // The marks go over the text runs, under the glyphs, whatever colours the runs had.
-    if (spellKey.nGeneration != 0) DrawSpellMarks(pDC, x, y, text, width, nLine);
+    if (spellKey.nGeneration != 0) {
+        DrawSpellMarks(pDC, x, y, text, nRow, spellKey);
+    } else if (nRow < m_rowWords.size()) {
+        m_rowWords[nRow].nGeneration = 0;
+    }
     m_rows.Record(nRow, text, from, to);
     if (nRow < m_rowSpellKeys.size()) m_rowSpellKeys[nRow] = spellKey;
     pDC->FillSolidRect(RECT{x + width, y, m_rcClient.right, y + m_nLineHeight}, m_crBack);

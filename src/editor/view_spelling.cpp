@@ -1,7 +1,9 @@
 // Spelling in the view: words checked as their rows are painted, their marks, the context menu's
 // suggestions, the user's own words.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "base/byte_buffer.h"
 #include "base/codepage.h"
@@ -22,6 +24,36 @@ std::optional<SpellLanguage> LanguageOfWord(const CString& word) {
         return std::nullopt;
     }
     return words.front().language;
+}
+// How many bytes a and b have alike from their start, up to n; compared eight at a time.
+size_t SameHead(const char* a, const char* b, size_t n) {
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        std::uint64_t wa = 0;
+        std::uint64_t wb = 0;
+        std::memcpy(&wa, a + k, 8);
+        std::memcpy(&wb, b + k, 8);
+        if (wa != wb) break;
+    }
+    while (k < n && a[k] == b[k])
+        ++k;
+    return k;
+}
+
+// How many bytes before aEnd and bEnd are alike, up to n.
+size_t SameTail(const char* aEnd, const char* bEnd, size_t n) {
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        std::uint64_t wa = 0;
+        std::uint64_t wb = 0;
+        std::memcpy(&wa, aEnd - k - 8, 8);
+        std::memcpy(&wb, bEnd - k - 8, 8);
+        if (wa != wb) break;
+    }
+    while (k < n &&
+           aEnd[-1 - static_cast<std::ptrdiff_t>(k)] == bEnd[-1 - static_cast<std::ptrdiff_t>(k)])
+        ++k;
+    return k;
 }
 }  // namespace
 
@@ -74,15 +106,24 @@ bool CQuorvelView::IsWordKnown(SpellLanguage language, const CString& word) {
 CQuorvelView::RowSpellKey CQuorvelView::SpellKeyOfRow(std::string_view text, int nLine) {
     if (!IsSpellingActive()) return RowSpellKey{0, -1};
     if (nLine != m_nLine) return RowSpellKey{m_nSpellGeneration, -1};
+    if (m_caretKey.nGeneration == m_nSpellGeneration && m_caretKey.nLine == nLine &&
+        m_caretKey.nCol == m_nCol && m_caretKey.text == text) {
+        return m_caretKey.key;
+    }
+    RowSpellKey key{m_nSpellGeneration, -1};
     const auto word = SpellWordAt(text, m_nCol);
     // Only an unknown word at the caret changes what the row shows.
-    if (!word || !word->language ||
-        IsWordKnown(*word->language,
-                    CString(text.substr(static_cast<size_t>(word->nStart),
-                                        static_cast<size_t>(word->nEnd - word->nStart))))) {
-        return RowSpellKey{m_nSpellGeneration, -1};
+    if (word && word->language) {
+        m_strSpellWord.assign(text.data() + word->nStart,
+                              static_cast<size_t>(word->nEnd - word->nStart));
+        if (!IsWordKnown(*word->language, m_strSpellWord)) key.nCaretWordStart = word->nStart;
     }
-    return RowSpellKey{m_nSpellGeneration, word->nStart};
+    m_caretKey.nGeneration = m_nSpellGeneration;
+    m_caretKey.nLine = nLine;
+    m_caretKey.nCol = m_nCol;
+    m_caretKey.text.assign(text.data(), text.size());
+    m_caretKey.key = key;
+    return key;
 }
 
 bool CQuorvelView::CaretWordMoved() {
@@ -111,30 +152,134 @@ const std::vector<SpellWord>& CQuorvelView::UnknownWordsOf(std::string_view text
     return m_unknownWords;
 }
 
-void CQuorvelView::DrawSpellMarks(CDC* pDC, int x, int y, std::string_view text, int nTextWidth,
-                                  int nLine) {
+void CQuorvelView::DrawSpellMarks(CDC* pDC, int x, int y, std::string_view text, size_t nRow,
+                                  const RowSpellKey& key) {
     const AdvanceTable& advances = pDC->Advances();
     const int length = static_cast<int>(text.size());
-    // Only the columns in the window are looked at; a row that fits needs no measuring for it.
-    const bool bFits = x >= 0 && x + nTextWidth <= m_rcClient.right;
-    const int nFrom =
-        x < 0 ? PrefixAtWidth(advances, text.data(), length, -x, PrefixReach::Within).nCount : 0;
-    const int nTo = bFits ? length
-                          : PrefixAtWidth(advances, text.data(), length, m_rcClient.right - x,
-                                          PrefixReach::Covering)
-                                .nCount;
+    const int nEdge = m_rcClient.right;
+    // What the row showed before, with its runs if they are still good. A word whose bytes are
+    // the same in the part before the edit or after it has the verdict it had; where the row
+    // starts and ends as before, the runs before the edit and after it need no scan either.
+    RowWords* kept = nRow < m_rowWords.size() ? &m_rowWords[nRow] : nullptr;
+    const std::string_view before = m_rows.TextOf(nRow);
+    const bool bReuse = kept && kept->nGeneration == key.nGeneration;
+    const std::vector<RowWord> none;
+    const std::vector<RowWord>& old = bReuse ? kept->words : none;
+    const size_t nShorter = std::min(before.size(), text.size());
+    const size_t nHead = SameHead(text.data(), before.data(), nShorter);
+    const auto nSameHead = static_cast<int>(nHead);
+    const auto nSameTail = static_cast<int>(
+        SameTail(text.data() + text.size(), before.data() + before.size(), nShorter - nHead));
+    const int nShift = length - static_cast<int>(before.size());
+    bool bSamePlace = bReuse && x >= 0 && kept->nX == x && kept->nEdge == nEdge;
+    size_t nOld = 0;
+
+    m_paintedWords.clear();
     int nCol = 0;
     int nWidth = 0;
-    for (const SpellWord& word : UnknownWordsOf(text, nLine, nFrom, nTo)) {
-        nWidth += pDC->GetTextExtent(text.data() + nCol, word.nStart - nCol);
-        const int x1 = x + nWidth;
-        nWidth += pDC->GetTextExtent(text.data() + word.nStart, word.nEnd - word.nStart);
-        nCol = word.nEnd;
-        const int x2 = std::min(x + nWidth, m_rcClient.right);
+    if (bSamePlace) {
+        // A run ending with a character to spare before the edit ends where it did.
+        while (nOld < old.size() && old[nOld].nEnd + 1 < nSameHead)
+            m_paintedWords.push_back(old[nOld++]);
+        if (!m_paintedWords.empty()) {
+            nCol = m_paintedWords.back().nEnd;
+            nWidth = m_paintedWords.back().nRight;
+        }
+    } else {
+        // Words wholly left of the window are not looked at; a run cut by its edge is whole.
+        const int nFrom =
+            x < 0 ? PrefixAtWidth(advances, text.data(), length, -x, PrefixReach::Within).nCount
+                  : 0;
+        nCol = SpellRunStart(text, nFrom);
+        nWidth = TextWidth(advances, text.data(), nCol);
+    }
+    auto widthTo = [&](int nTo) {
+        for (; nCol < nTo; ++nCol)
+            nWidth += advances[static_cast<unsigned char>(text[static_cast<size_t>(nCol)])];
+    };
+    // The old run at column nOldStart, if the row had one there.
+    auto oldAt = [&](int nOldStart) -> const RowWord* {
+        while (nOld < old.size() && old[nOld].nStart < nOldStart)
+            ++nOld;
+        return nOld < old.size() && old[nOld].nStart == nOldStart ? &old[nOld] : nullptr;
+    };
+    std::optional<SpellWord> word = NextSpellWord(text, nCol);
+    while (word) {
+        widthTo(word->nStart);
+        // Neither this run nor any after it reaches into the window.
+        if (x + nWidth >= nEdge) break;
+        // After a separator the edit did not touch, the runs are the old ones, moved.
+        const RowWord* same = nullptr;
+        if (bSamePlace && word->nStart > 0 && word->nStart - 1 >= length - nSameTail &&
+            IsSpellSeparator(
+                static_cast<unsigned char>(text[static_cast<size_t>(word->nStart - 1)]))) {
+            same = oldAt(word->nStart - nShift);
+        }
+        if (same) {
+            const int nMoved = nWidth - same->nLeft;
+            bool bPastEdge = false;
+            for (size_t k = static_cast<size_t>(same - old.data()); k < old.size(); ++k) {
+                RowWord moved = old[k];
+                moved.nStart += nShift;
+                moved.nEnd += nShift;
+                moved.nLeft += nMoved;
+                moved.nRight += nMoved;
+                if (x + moved.nLeft >= nEdge) {
+                    bPastEdge = true;
+                    break;
+                }
+                m_paintedWords.push_back(moved);
+            }
+            if (bPastEdge) break;
+            // The old scan stopped at the window's edge or the row's end; on from there.
+            bSamePlace = false;
+            nCol = m_paintedWords.back().nEnd;
+            nWidth = m_paintedWords.back().nRight;
+            word = NextSpellWord(text, nCol);
+            continue;
+        }
+        RowWord painted{word->nStart, word->nEnd, nWidth, 0, word->language, true};
+        widthTo(word->nEnd);
+        painted.nRight = nWidth;
+        if (word->language) {
+            std::optional<bool> known;
+            int nOldStart = -1;
+            if (word->nEnd <= nSameHead) {
+                nOldStart = word->nStart;
+            } else if (word->nStart >= length - nSameTail) {
+                nOldStart = word->nStart - nShift;
+            }
+            if (nOldStart >= 0) {
+                const RowWord* was = oldAt(nOldStart);
+                if (was && was->nEnd - was->nStart == word->nEnd - word->nStart && was->language) {
+                    known = was->bKnown;
+                }
+            }
+            if (!known) {
+                m_strSpellWord.assign(text.data() + word->nStart,
+                                      static_cast<size_t>(word->nEnd - word->nStart));
+                known = IsWordKnown(*word->language, m_strSpellWord);
+            }
+            painted.bKnown = *known;
+        }
+        m_paintedWords.push_back(painted);
+        word = NextSpellWord(text, word->nEnd);
+    }
+
+    for (const RowWord& painted : m_paintedWords) {
+        if (painted.bKnown || painted.nStart == key.nCaretWordStart) continue;
+        const int x1 = x + painted.nLeft;
+        const int x2 = std::min(x + painted.nRight, nEdge);
         if (x2 > std::max(x1, 0)) {
             pDC->WavyLine(std::max(x1, 0), x2, y + m_nLineHeight - kWavyLineHeight,
                           kSpellMarkColor);
         }
+    }
+    if (kept) {
+        kept->nGeneration = key.nGeneration;
+        kept->nX = x;
+        kept->nEdge = nEdge;
+        kept->words.swap(m_paintedWords);
     }
 }
 
