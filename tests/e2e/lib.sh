@@ -111,7 +111,7 @@ e2e_start_session() {
     # Nothing of the user's desktop session may leak in (Wayland, the session bus, X cookies).
     unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER XAUTHORITY QT_QPA_PLATFORMTHEME
     E2E_WORK="$E2E_TMP/work"
-    E2E_INI="$XDG_CONFIG_HOME/Local AppWizard-Generated Applications/Quorvel.ini"
+    E2E_INI="$XDG_CONFIG_HOME/Vestrum/Vestrum.conf"
     e2e_start_xvfb
     openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_PIDS+=($!)

@@ -15,7 +15,7 @@
 
 QString SettingsPath() {
     return qEnvironmentVariable("XDG_CONFIG_HOME") +
-           "/Local AppWizard-Generated Applications/Quorvel.ini";
+           "/Vestrum/Vestrum.conf";
 }
 
 void ResetDesktop() {
