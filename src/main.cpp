@@ -17,7 +17,8 @@ constexpr int kBadCommandLine = 2;
 
 int main(int argc, char** argv) {
     // The command line first: help and version print and end without a display.
-    const CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const CommandLine commandLine =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (commandLine.action) {
         case CommandLineAction::ShowHelp:
         case CommandLineAction::ShowVersion:

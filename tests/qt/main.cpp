@@ -24,6 +24,7 @@ constexpr Suite kSuites[] = {
     {"find_help", RunFindHelpTest},
     {"wheel", RunWheelTest},
     {"spelling", RunSpellingTest},
+    {"command_line", RunCommandLineTest},
 };
 }  // namespace
 
