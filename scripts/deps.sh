@@ -4,7 +4,7 @@
 VESTRUM_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools fonts-dejavu-core
     libxcb1-dev libhunspell-dev hunspell-ru hunspell-en-us)
 VESTRUM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip openbox
-    imagemagick x11-utils libx11-dev)
+    imagemagick x11-utils libx11-dev desktop-file-utils appstream dpkg-dev man-db)
 
 install_missing_packages() {
     local missing=()

@@ -2,6 +2,7 @@
 #include "qt_program.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QPixmap>
 #include <QSocketNotifier>
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 
+#include "base/names.h"
 #include "base/termination.h"
 #include "base/user_data.h"
 #include "resources/art/toolbar_strip.xpm"
@@ -30,6 +32,58 @@ std::vector<std::string> ToolbarTooltips() {
     return tooltips;
 }
 }  // namespace
+
+const char* ReleaseVersion() {
+    return VESTRUM_VERSION;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{"h", "help"});
+    const QCommandLineOption version(QStringList{"v", "version"});
+    parser.addOption(help);
+    parser.addOption(version);
+    QStringList arguments{"vestrum"};
+    for (const std::string& arg : args)
+        arguments << QString::fromLocal8Bit(arg.data(), static_cast<qsizetype>(arg.size()));
+    CommandLine line;
+    // parse, not process: process ends the program itself, with status 1 for an error.
+    if (!parser.parse(arguments)) {
+        line.action = CommandLineAction::Refuse;
+        line.output = "vestrum: " + parser.errorText().toStdString() +
+                      "\nTry 'vestrum --help' for more information.\n";
+        return line;
+    }
+    if (parser.isSet(help)) {
+        line.action = CommandLineAction::ShowHelp;
+        line.output =
+            "Usage: vestrum [OPTION]... [--] [FILE]\n"
+            "A text editor for writing Russian on a keyboard with Latin letters only.\n"
+            "\n"
+            "  -h, --help     show this help and exit\n"
+            "  -v, --version  show the version and exit\n"
+            "  --             end of the options: what follows is a file name\n"
+            "\n"
+            "FILE is opened at start.\n";
+        return line;
+    }
+    if (parser.isSet(version)) {
+        line.action = CommandLineAction::ShowVersion;
+        line.output = std::string(kProgramName) + " " + ReleaseVersion() + "\n";
+        return line;
+    }
+    // The parser has only options without values, so the file names are the arguments that are
+    // no option, and all after "--"; taken from the bytes given, as decoding may lose some.
+    bool bOptionsEnded = false;
+    for (const std::string& arg : args) {
+        if (!bOptionsEnded && arg == "--") {
+            bOptionsEnded = true;
+        } else if (bOptionsEnded || arg.size() < 2 || arg[0] != '-') {
+            line.files.push_back(arg);
+        }
+    }
+    return line;
+}
 
 QIcon VestrumIcon() {
     QIcon icon;

@@ -45,3 +45,23 @@ class QtProgram {
 
 // The program's icon in its three sizes.
 QIcon VestrumIcon();
+
+// The release version, from the build (VERSION in CMakeLists.txt).
+const char* ReleaseVersion();
+
+// What the command line asks of the program.
+enum class CommandLineAction { Run, ShowHelp, ShowVersion, Refuse };
+
+struct CommandLine {
+    CommandLineAction action = CommandLineAction::Run;
+    // The file names, byte for byte as given (the first is opened).
+    std::vector<std::string> files;
+    // For help and version the text for standard output; for a refusal the message for standard
+    // error.
+    std::string output;
+};
+
+// Reads the arguments after the program's name: -h/--help, -v/--version, file names, and "--"
+// after which every argument is a file name. Needs no application object, so that help and
+// version work without a display.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);

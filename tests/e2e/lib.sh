@@ -108,10 +108,12 @@ e2e_start_session() {
     export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
     export XDG_RUNTIME_DIR="$E2E_TMP/run"
     export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+    # A sanitizer build ends without a leak report for what the desktop's libraries keep.
+    export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
     # Nothing of the user's desktop session may leak in (Wayland, the session bus, X cookies).
     unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER XAUTHORITY QT_QPA_PLATFORMTHEME
     E2E_WORK="$E2E_TMP/work"
-    E2E_INI="$XDG_CONFIG_HOME/Local AppWizard-Generated Applications/Quorvel.ini"
+    E2E_INI="$XDG_CONFIG_HOME/Vestrum/Vestrum.conf"
     # On a machine busy with other tests a fresh X server sometimes goes away before openbox
     # connects: then both start again on another display, up to three times.
     local attempt openbox xvfb

@@ -25,6 +25,7 @@ constexpr Suite kSuites[] = {
     {"wheel", RunWheelTest},
     {"spelling", RunSpellingTest},
     {"desktop", RunDesktopTest},
+    {"command_line", RunCommandLineTest},
 };
 }  // namespace
 

@@ -12,14 +12,15 @@
 #include <QtTest>
 
 #include "base/codepage.h"
+#include "platform/qt/qt_platform.h"
 
 QString SettingsPath() {
-    return qEnvironmentVariable("XDG_CONFIG_HOME") +
-           "/Local AppWizard-Generated Applications/Quorvel.ini";
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + "/Vestrum/Vestrum.conf";
 }
 
 void ResetDesktop() {
     QFile::remove(SettingsPath());
+    QFile::remove(QtProfile::OldSettingsFilePath());
     QGuiApplication::clipboard()->clear();
 }
 

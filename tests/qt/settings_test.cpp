@@ -48,6 +48,8 @@ class SettingsTest : public ProgramTest {
     void theSettingsFileIsWhereTheProgramLooks();
     void aSettingsFileThatIsNoRegularFileIsNeverOpened_data();
     void aSettingsFileThatIsNoRegularFileIsNeverOpened();
+    void theOldSettingsFileIsMovedOnce();
+    void anOldSettingsFileThatIsNoRegularFileStays();
 };
 
 void SettingsTest::deactivationWritesTheSection() {
@@ -57,8 +59,8 @@ void SettingsTest::deactivationWritesTheSection() {
     QVERIFY(QFile::exists(SettingsPath()));
     // First run: the default rectangle raised to the least size, 350 x 150 at (150, 150).
     const QMap<QString, QString> expected{
-        {"CyrFlag", "1"},    {"UniFlag", "0"},  {"WinLeft", "150"},
-        {"WinRight", "500"}, {"WinTop", "150"}, {"WinBottom", "300"}, {"Spelling", "1"},
+        {"CyrFlag", "1"},  {"UniFlag", "0"},     {"WinLeft", "150"}, {"WinRight", "500"},
+        {"WinTop", "150"}, {"WinBottom", "300"}, {"Spelling", "1"},
     };
     QCOMPARE(StoredSection(), expected);
     // The rectangle is the frame's, border and title bar included; the client area lies inside.
@@ -188,6 +190,53 @@ void SettingsTest::aSettingsFileThatIsNoRegularFileIsNeverOpened() {
     if (kind == "fifo") QVERIFY(S_ISFIFO(after.st_mode));
     if (kind == "device") QVERIFY(S_ISLNK(after.st_mode));
     if (kind == "folder") QVERIFY(S_ISDIR(after.st_mode));
+}
+
+namespace {
+// Settings as an older version wrote them, under its folder.
+void WriteOldSettings(const QString& cyrFlag) {
+    QDir().mkpath(QFileInfo(QtProfile::OldSettingsFilePath()).absolutePath());
+    QSettings ini(QtProfile::OldSettingsFilePath(), QSettings::IniFormat);
+    ini.setValue("Main Section/CyrFlag", cyrFlag);
+    ini.setValue("Main Section/SaveDir", "/home/old");
+}
+}  // namespace
+
+// The first start after the change takes the old file over, keys and group unchanged; an old
+// file that turns up later (an older version ran again) is left to it.
+void SettingsTest::theOldSettingsFileIsMovedOnce() {
+    const QString oldPath = QtProfile::OldSettingsFilePath();
+    WriteOldSettings("1");
+    Start();
+    QVERIFY(m_program->App().Frame()->IsCyrillicOn());
+    QVERIFY(!QFile::exists(oldPath));
+    QVERIFY(!QFileInfo::exists(QFileInfo(oldPath).absolutePath()));
+    QCOMPARE(StoredSection()["SaveDir"], QString("/home/old"));
+
+    WriteOldSettings("0");
+    Start();
+    QVERIFY(m_program->App().Frame()->IsCyrillicOn());
+    QVERIFY(QFile::exists(oldPath));
+    QCOMPARE(StoredSection()["CyrFlag"], QString("1"));
+}
+
+void SettingsTest::anOldSettingsFileThatIsNoRegularFileStays() {
+    const QString oldPath = QtProfile::OldSettingsFilePath();
+    QDir().mkpath(QFileInfo(oldPath).absolutePath());
+    const QByteArray name = QFile::encodeName(oldPath);
+    QCOMPARE(mkfifo(name.constData(), 0600), 0);
+    const auto remove = qScopeGuard([&] { QFile::remove(oldPath); });
+    alarm(60);
+    {
+        QtProfile profile;
+        QVERIFY(profile.UsesSettingsFile());
+        QCOMPARE(profile.GetProfileInt("Main Section", "CyrFlag", 7), 7);
+    }
+    alarm(0);
+    struct stat after {};
+    QCOMPARE(lstat(name.constData(), &after), 0);
+    QVERIFY(S_ISFIFO(after.st_mode));
+    QVERIFY(!QFileInfo::exists(SettingsPath()));
 }
 
 VESTRUM_QT_SUITE(SettingsTest)

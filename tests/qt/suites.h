@@ -12,6 +12,7 @@ int RunFindHelpTest(int argc, char** argv);
 int RunWheelTest(int argc, char** argv);
 int RunSpellingTest(int argc, char** argv);
 int RunDesktopTest(int argc, char** argv);
+int RunCommandLineTest(int argc, char** argv);
 
 // Defines RunNameTest for a test class.
 #define VESTRUM_QT_SUITE(Class)                 \

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -20,6 +22,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -199,13 +203,41 @@ ClipboardContents QtClipboard::GetSelectionContents() const {
     return ContentsFromMimeData(mime);
 }
 
+namespace {
+QString ConfigFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+// Whether anything is at a path, a dangling symbolic link included.
+bool IsTaken(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Moves the settings of an older version to the new place, once: only while nothing is there yet,
+// and only a regular file (the same care as for the new file).
+void MoveOldSettings(const QString& path) {
+    const QString oldPath = QtProfile::OldSettingsFilePath();
+    if (IsTaken(path) || !QFileInfo(oldPath).isFile()) return;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return;
+    // A rename where it can, else a copy and the old file removed.
+    if (!QFile::rename(oldPath, path)) return;
+    // The old folder goes when that file was all it held.
+    QDir().rmdir(ConfigFolder() + "/" + kOldSettingsFolder);
+}
+}  // namespace
+
 QString QtProfile::SettingsFilePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/" +
-           kSettingsOrganization + "/" + kApplicationTitle + ".ini";
+    return ConfigFolder() + "/" + kSettingsFile;
+}
+
+QString QtProfile::OldSettingsFilePath() {
+    return ConfigFolder() + "/" + kOldSettingsFile;
 }
 
 QtProfile::QtProfile() {
     const QString path = SettingsFilePath();
+    MoveOldSettings(path);
     // Looked at without opening it; a missing file is made by the first write.
     const QFileInfo file(path);
     if (file.exists() && !file.isFile()) return;

@@ -34,7 +34,7 @@ class QtClipboard : public ISystemClipboard {
     mutable X11ClipboardTargets m_x11Targets;
 };
 
-// The settings in the INI file $XDG_CONFIG_HOME/<organization>/<application>.ini. A file there
+// The settings in the INI file $XDG_CONFIG_HOME/Vestrum/Vestrum.conf. A file there
 // that is not a regular file (a FIFO, a device, a folder) is never opened: reading a FIFO waits
 // for a writer and a device may never end, so the settings are then kept in memory for the run.
 class QtProfile : public IProfile {
@@ -42,6 +42,8 @@ class QtProfile : public IProfile {
     QtProfile();
     // Where the settings file is, and whether this run reads and writes it.
     static QString SettingsFilePath();
+    // Where older versions kept it; moved to the new place when nothing is there yet.
+    static QString OldSettingsFilePath();
     bool UsesSettingsFile() const { return m_settings != nullptr; }
     int GetProfileInt(const std::string& section, const std::string& key,
                       int nDefault) const override;
