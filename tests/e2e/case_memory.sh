@@ -65,11 +65,12 @@ fi
 # A huge Paste: another program offers far more text than the limit leaves room for. Shift+Insert
 # shows the same box; the text, its title and the editor stay.
 if kill -0 "$E2E_EDITOR_PID" 2>/dev/null; then
-    # 400 MB: Qt's receiving buffer still fits under the limit, the text made of it does not.
+    # 300 MB: Qt's receiving buffer fits under the limit with room to spare (the line list's
+    # blocks of nodes reserve address space too), the UTF-16 text made of it does not.
     # (A clipboard bigger than the whole room left makes Qt's own transfer give up and hand over
     # nothing, which pastes nothing and shows no box.)
     big="$E2E_WORK/big-clipboard.txt"
-    yes 'a line of text that another program copied' | head -c 400000000 >"$big"
+    yes 'a line of text that another program copied' | head -c 300000000 >"$big"
     xclip -selection clipboard -quiet -i "$big" >/dev/null 2>&1 &
     E2E_PIDS+=($!)
     for ((i = 0; i < 100; i++)); do
