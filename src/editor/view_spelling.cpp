@@ -112,8 +112,9 @@ CQuorvelView::RowSpellKey CQuorvelView::SpellKeyOfRow(std::string_view text, int
     }
     RowSpellKey key{m_nSpellGeneration, -1};
     const auto word = SpellWordAt(text, m_nCol);
-    // Only an unknown word at the caret changes what the row shows.
-    if (word && word->language) {
+    // Only an unknown word at the caret changes what the row shows. A caret before a word's first
+    // letter is not typing it (a file just opened has its caret there).
+    if (word && word->language && word->nStart < m_nCol) {
         m_strSpellWord.assign(text.data() + word->nStart,
                               static_cast<size_t>(word->nEnd - word->nStart));
         if (!IsWordKnown(*word->language, m_strSpellWord)) key.nCaretWordStart = word->nStart;
