@@ -18,7 +18,16 @@ line_text() { sed -n "${1}p" "$E2E_WORK/lines.txt" | tr -d '\r'; }
 e2e_start_editor lines.txt
 check_eq "title of the file" "lines.txt - Vestrum" "$(e2e_wait_title 'lines.txt - Vestrum')"
 
-# The pointer rests in the middle of the window, over the text, for every turn and click.
+# The pointer rests in the middle of the window, over the text, for every turn and click. A slow
+# start (a sanitizer build) may still be placing and sizing the window: its geometry must hold for
+# half a second first.
+geometry=""
+for ((i = 0; i < 20; i++)); do
+    now=$(timeout 5 xdotool getwindowgeometry --shell "$E2E_WIN")
+    [ -n "$now" ] && [ "$now" = "$geometry" ] && break
+    geometry=$now
+    sleep 0.5
+done
 eval "$(timeout 5 xdotool getwindowgeometry --shell "$E2E_WIN")"
 mid_x=$((WIDTH / 2))
 mid_y=$((HEIGHT / 2))
