@@ -546,6 +546,31 @@ void BM_ConvertText100MB(benchmark::State& state, Conversion conversion) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
+// Find of a word the 100 MB text does not hold, forward from its start or backward from its end:
+// every byte is looked at and nothing changes, so every iteration does the same work.
+void BM_FindAbsent100MB(benchmark::State& state, bool bBackward) {
+    Editor& editor = HundredMegabyteEditor();
+    CQuorvelView& view = editor.view;
+    const int nLines = view.LineCount();
+    const CString last(CStringList::GetAt(view.Lines().GetTailPosition()));
+    const TextPos from = bBackward ? TextPos{static_cast<int>(last.size()), nLines} : TextPos{0, 1};
+    Send(view, bBackward ? Join(Chord(VK_CONTROL, {VK_NEXT}), {Key(VK_END)})
+                         : Join(Chord(VK_CONTROL, {VK_PRIOR}), {Key(VK_HOME)}));
+    editor.host.TakeDrawing();
+    if (!Expect(state, view.Caret() == from && !view.HasSelection(), "the caret is not placed")) {
+        return;
+    }
+    view.SetFindBackward(bBackward);
+    for (auto _ : state) {
+        view.FindText(kWord);
+        benchmark::DoNotOptimize(view.Caret());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kConvertBytes));
+    view.SetFindBackward(false);
+    editor.host.TakeDrawing();
+    Expect(state, view.Caret() == from && !view.HasSelection(), "Find found the absent word");
+}
+
 // The system's Russian and English dictionaries, or the tests' small ones where they are missing.
 HunspellChecker& BenchSpellChecker() {
     static HunspellChecker checker;
@@ -632,6 +657,9 @@ BENCHMARK_CAPTURE(BM_ConvertSelected100MB, passport_latin, ID_CONVERT_PASSPORT)-
 BENCHMARK_CAPTURE(BM_ConvertText100MB, to_latin, Conversion::ToLatin)->Iterations(3);
 BENCHMARK_CAPTURE(BM_ConvertText100MB, keyboard_layout, Conversion::KeyboardLayout)->Iterations(3);
 BENCHMARK_CAPTURE(BM_ConvertText100MB, passport_latin, Conversion::PassportLatin)->Iterations(3);
+// Forward and backward look at the same bytes, so their times should be near each other.
+BENCHMARK_CAPTURE(BM_FindAbsent100MB, forward, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindAbsent100MB, backward, true)->Unit(benchmark::kMillisecond);
 
 // The draw record is freed at every drain and grows again from nothing. With the C library's
 // usual settings the freed megabyte goes back to the system, and growing the record again faults

@@ -1,4 +1,4 @@
-// Lowering table and the backward search within a line.
+// Lowering table and the searches within a line, forward and backward, ignoring case.
 #include "dialogs/search_rules.h"
 
 #include <array>
@@ -49,15 +49,10 @@ unsigned char LowerCp1251(unsigned char byte) {
 }
 
 CString LowerCp1251(std::string_view text) {
-    CString lowered;
-    LowerCp1251Into(text, lowered);
-    return lowered;
-}
-
-void LowerCp1251Into(std::string_view text, CString& lowered) {
-    lowered.assign(text);
+    CString lowered(text);
     for (char& c : lowered)
         c = static_cast<char>(LowerCp1251(static_cast<unsigned char>(c)));
+    return lowered;
 }
 
 namespace {
@@ -92,6 +87,26 @@ const char* FindEitherByte(const char* p, const char* end, char a, char b) {
     return p;
 }
 
+// The last byte before end and at or after begin equal to a or b, or null.
+const char* FindEitherByteBackward(const char* begin, const char* end, char a, char b) {
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    while (end - begin >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)));
+        if (mask != 0) return end - 16 + (31 - __builtin_clz(static_cast<unsigned>(mask)));
+        end -= 16;
+    }
+#endif
+    while (end > begin) {
+        --end;
+        if (*end == a || *end == b) return end;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 size_t FindIgnoringCase(std::string_view line, std::string_view loweredPattern, size_t start) {
@@ -112,6 +127,28 @@ size_t FindIgnoringCase(std::string_view line, std::string_view loweredPattern, 
                             static_cast<unsigned char>(loweredPattern[k]))
             ++k;
         if (k == m) return static_cast<size_t>(p - line.data());
+    }
+}
+
+size_t FindLastIgnoringCase(std::string_view line, std::string_view loweredPattern, size_t end) {
+    const size_t m = loweredPattern.size();
+    if (m == 0) return end;
+    if (end < m) return std::string_view::npos;
+    static const std::array<unsigned char, 256> capitalOf = MakeCapitalTable();
+    const auto first = static_cast<unsigned char>(loweredPattern[0]);
+    const char small = static_cast<char>(first);
+    const char capital = static_cast<char>(capitalOf[first]);
+    // Candidates are found from the right by their first byte in either case, as forward.
+    const char* const begin = line.data();
+    for (const char* stop = begin + (end - m) + 1;;) {
+        const char* const p = FindEitherByteBackward(begin, stop, small, capital);
+        if (p == nullptr) return std::string_view::npos;
+        size_t k = 1;
+        while (k < m && LowerCp1251(static_cast<unsigned char>(p[k])) ==
+                            static_cast<unsigned char>(loweredPattern[k]))
+            ++k;
+        if (k == m) return static_cast<size_t>(p - begin);
+        stop = p;
     }
 }
 

@@ -10,13 +10,16 @@
 // the capitals of the other Cyrillic alphabets) become their small letters; other bytes stay.
 unsigned char LowerCp1251(unsigned char byte);
 CString LowerCp1251(std::string_view text);
-// Lowers text into lowered, whose room is reused from line to line.
-void LowerCp1251Into(std::string_view text, CString& lowered);
 
 // Where the first occurrence of a lowered pattern starts in line at or after start, the line's
 // letters compared by their small letters: the position in the lowered line, npos when there is
 // none. An empty pattern is found at start (start must not pass the line's end).
 size_t FindIgnoringCase(std::string_view line, std::string_view loweredPattern, size_t start);
+
+// Where the rightmost occurrence of a lowered pattern that ends at or before end starts in line,
+// the line's letters compared by their small letters: npos when there is none. An empty pattern
+// is found at end (end must not pass the line's end).
+size_t FindLastIgnoringCase(std::string_view line, std::string_view loweredPattern, size_t end);
 
 // The end column of the rightmost occurrence of pattern in line that ends at or before nCol,
 // or -1 when there is none.

@@ -1,4 +1,6 @@
 // The view's Find: searching forward and backward, selecting the match.
+#include <algorithm>
+
 #include "dialogs/search_rules.h"
 #include "editor/quorvel_view.h"
 
@@ -41,14 +43,16 @@ bool CQuorvelView::SearchText() {
     }
     // Backward: up to the caret on its line, whole earlier lines, down to line 1.
     POSITION pos = FindLine(m_nLine);
-    CString lowered;
     for (int nLine = m_nLine; nLine >= 1 && pos; --nLine, pos = CStringList::Prev(pos)) {
-        LowerCp1251Into(CStringList::GetAt(pos), lowered);
-        const int limit = nLine == m_nLine ? m_nCol : static_cast<int>(lowered.size());
-        const int end = FindBackwardInLine(lowered, pattern, limit);
-        if (end != -1) {
+        const std::string_view line = CStringList::GetAt(pos);
+        // The caret column is clamped to its line, as the search within a line takes it.
+        const int length = static_cast<int>(line.size());
+        const size_t end =
+            static_cast<size_t>(nLine == m_nLine ? std::clamp(m_nCol, 0, length) : length);
+        const size_t at = FindLastIgnoringCase(line, pattern, end);
+        if (at != std::string_view::npos) {
             m_nLine = nLine;
-            m_nCol = end;
+            m_nCol = static_cast<int>(at + pattern.size());
             return true;
         }
     }

@@ -160,7 +160,7 @@ TEST(HelpText, FollowsTheOutline) {
 
 namespace {
 
-TEST(FindIgnoringCase, SameAsFindingInTheLoweredLine) {
+TEST(FindIgnoringCase, ForwardAndBackwardSameAsFindingInTheLoweredLine) {
     // Capitals and small letters whose pairs are not a fixed distance apart, and a non-letter.
     const unsigned char alphabet[] = {'a',  'A',  'b',  'i',  'I',  ' ',  0xE0,
                                       0xC0, 0xA8, 0xB8, 0xB2, 0xB3, 0x81, 0x83};
@@ -193,8 +193,51 @@ TEST(FindIgnoringCase, SameAsFindingInTheLoweredLine) {
                 ASSERT_EQ(FindIgnoringCase(line, pattern, start), lowered.find(pattern, start))
                     << "line " << testing::PrintToString(line) << ", pattern "
                     << testing::PrintToString(pattern) << ", start " << start;
+                // Backward, start is the column the occurrence must end at or before.
+                const int nEnd = FindBackwardInLine(lowered, pattern, static_cast<int>(start));
+                const size_t want =
+                    nEnd == -1 ? std::string::npos : static_cast<size_t>(nEnd) - pattern.size();
+                ASSERT_EQ(FindLastIgnoringCase(line, pattern, start), want)
+                    << "backward: line " << testing::PrintToString(line) << ", pattern "
+                    << testing::PrintToString(pattern) << ", end " << start;
             }
         }
+    }
+}
+
+struct DirectionCase {
+    const char* name;
+    std::string line;     // UTF-8, searched as Windows-1251
+    std::string pattern;  // UTF-8, lowered before the search
+    size_t column;        // the caret: forward starts here, backward ends here
+    size_t forwardAt;
+    size_t backwardAt;
+};
+
+TEST(FindIgnoringCase, ForwardTakesTheFirstFromTheCaretBackwardTheLastBeforeIt) {
+    constexpr size_t kNone = std::string::npos;
+    const std::vector<DirectionCase> cases = {
+        {"several in a line, caret at 0", "ab ab ab", "ab", 0, 0, kNone},
+        {"several in a line, caret at the end", "ab ab ab", "AB", 8, kNone, 6},
+        {"several in a line, caret between", "ab ab ab", "ab", 4, 6, 0},
+        {"one ending at the caret", "xxab yy", "ab", 4, kNone, 2},
+        {"one starting at the caret", "xxab yy", "ab", 2, 2, kNone},
+        {"overlapping, caret at the end", "aaa", "aa", 3, kNone, 1},
+        {"overlapping, caret inside", "aaaa", "aa", 2, 2, 0},
+        {"Cyrillic pairs", "ЯБЛОКО яблоко ЯбЛоКо", "яблоко", 20, kNone, 14},
+        {"Cyrillic pairs from the start", "ЯБЛОКО яблоко ЯбЛоКо", "ЯБЛОКО", 1, 7, kNone},
+        {"Ё and ё are one letter", "ёлка Ёлка ЁЛКА", "Ёлка", 14, kNone, 10},
+        {"Ё is not Е", "Елка елка", "ёлка", 9, kNone, kNone},
+        {"a match in each block of a long line",
+         "ёж" + std::string(40, '.') + "ЁЖ" + std::string(40, '.') + "Ёж", "ёж", 86, kNone, 84},
+        {"long line, caret before the last",
+         "ёж" + std::string(40, '.') + "ЁЖ" + std::string(40, '.') + "Ёж", "ёж", 84, 84, 42},
+    };
+    for (const auto& c : cases) {
+        const CString line = Utf8ToCp1251(c.line);
+        const CString pattern = LowerCp1251(Utf8ToCp1251(c.pattern));
+        EXPECT_EQ(FindIgnoringCase(line, pattern, c.column), c.forwardAt) << c.name;
+        EXPECT_EQ(FindLastIgnoringCase(line, pattern, c.column), c.backwardAt) << c.name;
     }
 }
 

@@ -1,4 +1,4 @@
-# Case: in Cyrillic mode the Find box types Cyrillic from Latin keys (chords, capitals, Alt+C there too), takes pasted text as it is, and finds the word typed.
+# Case: in Cyrillic mode the Find box types Cyrillic from Latin keys (chords, capitals, Alt+C there too), takes pasted text as it is, finds the word typed, and finds backward from the caret.
 e2e_start_session
 
 # A text file in the ASCII form: Windows-1251 bytes.
@@ -72,3 +72,22 @@ e2e_key End
 e2e_type z
 e2e_key shift+Left ctrl+Insert
 check_eq "Alt+C in the box switched the view to Latin" "$(printf 'z' | e2e_hex)" "$(e2e_wait_clip z)"
+
+# Backward from the end of the line: the last occurrence first (any case), then the one before it.
+e2e_key End
+find=$(open_find)
+e2e_offer_clip 'ПРИВЕТ'
+e2e_key End shift+Home shift+Insert
+# Relative to the dialog window: its frame position on the screen includes the title bar.
+eval "$(timeout 5 xdotool getwindowgeometry --shell "$find")"
+# The Backward check box, by its place in the dialog's 181 x 50 units: (7, 31), 49 x 12.
+timeout 5 xdotool mousemove --window "$find" "$((WIDTH * 20 / 181))" "$((HEIGHT * 37 / 50))" \
+    click 1
+[ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/findbox-backward.png"
+e2e_key Return
+check_eq "Find backward from the line's end takes the last occurrence" \
+    "$(printf 'привет' | e2e_hex)" "$(view_selection 'привет')"
+e2e_activate "$find"
+e2e_key Return
+check_eq "the next Find backward takes the one before it" "$(printf 'Привет' | e2e_hex)" \
+    "$(view_selection 'Привет')"
