@@ -75,7 +75,11 @@ check_eq "a marked CR LF file saves unchanged to the byte" "$(e2e_hex <"$E2E_TMP
     "$(e2e_hex <"$bom")"
 
 # SIGTERM keeps the modified text with its form: recovered, it saves with the mark and CR LF.
+# The signal follows only once the edit has arrived (a slow build may still be on its way).
 e2e_type x
+e2e_key alt+a ctrl+Insert
+check_eq "the edit arrived" "$(printf 'приветx\n\nмир\n' | e2e_hex)" \
+    "$(e2e_wait_clip $'приветx\n\nмир\n')"
 kill -TERM "$E2E_EDITOR_PID"
 check_exits "SIGTERM ends the program"
 e2e_launch_editor
