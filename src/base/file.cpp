@@ -65,6 +65,26 @@ std::string FailureReason(int errorNumber) {
     return std::string(text ? text : "Unknown error") + ".";
 }
 
+std::string ReadWholeSmallFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::string();
+    std::string bytes;
+    char block[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        try {
+            bytes.append(block, static_cast<size_t>(got));
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
 ResolvedPath FollowLinks(const std::string& path) {
     ResolvedPath resolved{path, 0};
     if (path.empty()) {
@@ -225,115 +245,6 @@ FileError FileReader::ReadSome(char* into, size_t n, size_t* pGot) {
     }
 }
 
-AtomicFileWriter::~AtomicFileWriter() {
-    Abandon();
-}
-
-void AtomicFileWriter::Abandon() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    if (!m_temp.empty()) {
-        ::unlink(m_temp.c_str());
-        m_temp.clear();
-    }
-}
-
-FileError AtomicFileWriter::Open(const std::string& path, unsigned newFileMode) {
-    Abandon();
-    if (path.empty()) return FileError::CannotOpen;
-    m_target = path;
-    // Replace the file a link names, not the link.
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        m_target = real;
-        std::free(real);
-    }
-    struct stat st {};
-    if (::stat(m_target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode) || ::access(m_target.c_str(), W_OK) != 0) {
-            return FileError::CannotOpen;
-        }
-        m_mode = st.st_mode & 07777;
-        m_owner = static_cast<long>(st.st_uid);
-        m_group = static_cast<long>(st.st_gid);
-    } else {
-        m_owner = m_group = -1;
-        if (errno != ENOENT) return FileError::CannotOpen;
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        m_mode = newFileMode & ~mask;
-    }
-    const std::string base = m_target.substr(m_target.rfind('/') + 1);
-    // The name is made in its string: once the file exists, nothing needs memory before the
-    // writer knows what to remove.
-    m_temp = FolderOf(m_target) + "/." + base + ".XXXXXX";
-    m_fd = ::mkstemp(m_temp.data());
-    m_nWritten = m_nFlushStarted = 0;
-    if (m_fd < 0) {
-        m_temp.clear();
-        return FileError::CannotOpen;
-    }
-    return FileError::None;
-}
-
-FileError AtomicFileWriter::Write(const char* data, size_t n) {
-    constexpr size_t kBlock = 1 << 20;
-    while (n > 0) {
-        const ssize_t put = ::write(m_fd, data, n < kBlock ? n : kBlock);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return ErrorOfErrno(errno);
-        }
-        data += put;
-        n -= static_cast<size_t>(put);
-        m_nWritten += static_cast<unsigned long long>(put);
-    }
-#if defined(SYNC_FILE_RANGE_WRITE)
-    // The disk starts on each few megabytes while the rest is still being encoded, so that the
-    // flush before the file is put in place waits only for the end.
-    constexpr unsigned long long kFlushStep = 8 << 20;
-    if (m_nWritten - m_nFlushStarted >= kFlushStep) {
-        ::sync_file_range(m_fd, static_cast<off_t>(m_nFlushStarted),
-                          static_cast<off_t>(m_nWritten - m_nFlushStarted), SYNC_FILE_RANGE_WRITE);
-        m_nFlushStarted = m_nWritten;
-    }
-#endif
-    return FileError::None;
-}
-
-FileError AtomicFileWriter::Commit() {
-    // Asked for first: once the new file is in place nothing may fail for want of memory.
-    const std::string folder = FolderOf(m_target);
-    // The new file takes the old one's owner where that is allowed (it is not for other users'
-    // files without privileges, and then the writer owns it, as a copy would).
-    if (m_owner >= 0) {
-        [[maybe_unused]] const int owned =
-            ::fchown(m_fd, static_cast<uid_t>(m_owner), static_cast<gid_t>(m_group));
-    }
-    if (::fchmod(m_fd, static_cast<mode_t>(m_mode)) != 0 || ::fsync(m_fd) != 0) {
-        const FileError error = ErrorOfErrno(errno);
-        Abandon();
-        return error;
-    }
-    const int closed = ::close(m_fd);
-    m_fd = -1;
-    if (closed != 0 || ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
-        const FileError error = ErrorOfErrno(errno);
-        Abandon();
-        return error;
-    }
-    m_temp.clear();
-    // Make the new name itself durable. The new content is in place whatever this gives: a
-    // folder that cannot be flushed (some file systems refuse) changes nothing of that.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return FileError::None;
-}
-
 namespace {
 
 constexpr const char* kRecordMagic = "vestrum-save";
@@ -342,29 +253,6 @@ constexpr const char* kBackupKind = "backup";
 
 // Numbers the records, backups and temporary files of this process's saves.
 std::atomic<unsigned> g_nextSave{0};
-
-// The whole of a small file, "" when it cannot be read. Memory running out throws: a string
-// stream would stop short without a word, and a record with a cut start time or boot id would
-// make another instance take this one for ended and remove its temporary file.
-std::string ReadWhole(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::string();
-    std::string bytes;
-    char block[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        try {
-            bytes.append(block, static_cast<size_t>(got));
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-    }
-    ::close(fd);
-    return bytes;
-}
 
 // A record's fields, separated by zero bytes: a path may hold any other byte.
 std::string EncodeRecord(const std::string& kind, const std::string& file,
@@ -698,7 +586,7 @@ void RemoveStaleSaves() {
     }
     for (const std::string& name : records) {
         const std::string record = drafts + "/" + name;
-        const std::vector<std::string> fields = DecodeRecord(ReadWhole(record));
+        const std::vector<std::string> fields = DecodeRecord(ReadWholeSmallFile(record));
         // magic, the process, kind, file, target
         if (fields.size() < 5 || fields[0] != kRecordMagic) continue;
         const auto owner = ParseProcessIdentity(fields[1]);

@@ -36,6 +36,11 @@ std::optional<FileIdentity> IdentityOfFile(const std::string& path);
 constexpr int kNotRegularFile = -1;
 std::string FailureReason(int errorNumber);
 
+// The whole of a small file such as a record or a /proc entry, "" when it cannot be read. Memory
+// running out throws: a stream would stop short without a word, and a record or a process's
+// start time cut short would make a running instance look ended.
+std::string ReadWholeSmallFile(const std::string& path);
+
 // Follows the symbolic links path ends in as the kernel's protected-symlinks rule would: a link
 // in a sticky, world-writable folder only when the user owns the link or the link's owner owns
 // the folder. Gives the path of the file at the end (which need not exist: a dangling link names
@@ -73,40 +78,6 @@ class FileReader {
     size_t m_nSizeHint = 0;
     FileIdentity m_identity;
     int m_nErrno = 0;
-};
-
-// Writes a file's new content beside it and puts it in the file's place only when all of it is
-// written and flushed, so a failed write leaves the old file whole. The replaced file keeps its
-// permissions; a symbolic link is followed and the file it names is replaced.
-class AtomicFileWriter {
-  public:
-    AtomicFileWriter() = default;
-    AtomicFileWriter(const AtomicFileWriter&) = delete;
-    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
-    ~AtomicFileWriter();  // abandons an uncommitted write
-
-    // Prepares to write path: CannotOpen when the file could not be created or written. A new
-    // file gets newFileMode less the umask.
-    [[nodiscard]] FileError Open(const std::string& path, unsigned newFileMode = 0666);
-    // Appends n bytes, in large blocks.
-    [[nodiscard]] FileError Write(const char* data, size_t n);
-    // Flushes the new content and puts it in place of the old file; until it returns None the
-    // old file is as it was.
-    [[nodiscard]] FileError Commit();
-
-  private:
-    void Abandon();
-
-    int m_fd = -1;
-    std::string m_target;
-    std::string m_temp;
-    unsigned m_mode = 0;
-    // The replaced file's owner, kept when the user may keep it (as root, say); -1: a new file.
-    long m_owner = -1;
-    long m_group = -1;
-    // How much is written, and how much of it the disk was already asked to take.
-    unsigned long long m_nWritten = 0;
-    unsigned long long m_nFlushStarted = 0;
 };
 
 // How a save puts the new content in place.

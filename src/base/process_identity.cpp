@@ -1,37 +1,19 @@
 // Process identities from /proc.
 #include "base/process_identity.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <sstream>
 
+#include "base/file.h"
+
 namespace {
-// The first line of a small file, "" when it cannot be read. Memory running out throws: a stream
-// would stop short without a word, and a cut start time or boot id would make a running instance
-// look ended.
+// The first line of a small file, "" when it cannot be read.
 std::string ReadFirstLine(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::string();
-    std::string line;
-    char block[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        try {
-            line.append(block, static_cast<size_t>(got));
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        if (line.find('\n') != std::string::npos) break;
-    }
-    ::close(fd);
-    return line.substr(0, line.find('\n'));
+    const std::string bytes = ReadWholeSmallFile(path);
+    return bytes.substr(0, bytes.find('\n'));
 }
 
 std::string BootId() {
