@@ -11,6 +11,11 @@ fi
 e2e_start_editor
 vm_kb=$(awk '/^VmSize:/ { print $2 }' "/proc/$E2E_EDITOR_PID/status")
 e2e_key alt+F4
+# On a loaded machine the first key may come before the window has the focus.
+if ! e2e_wait_exit "$E2E_EDITOR_PID" 5; then
+    e2e_activate "$E2E_WIN"
+    e2e_key alt+F4
+fi
 check_exits "the measuring run ends"
 [ -n "$vm_kb" ] || e2e_die "no VmSize for the editor"
 
@@ -63,47 +68,57 @@ else
 fi
 
 # A huge Paste: another program offers far more text than the limit leaves room for. Shift+Insert
-# shows the same box; the text, its title and the editor stay.
-if kill -0 "$E2E_EDITOR_PID" 2>/dev/null; then
-    # 300 MB: Qt's receiving buffer fits under the limit with room to spare (the line list's
-    # blocks of nodes reserve address space too), the UTF-16 text made of it does not.
-    # (A clipboard bigger than the whole room left makes Qt's own transfer give up and hand over
-    # nothing, which pastes nothing and shows no box.)
-    big="$E2E_WORK/big-clipboard.txt"
-    yes 'a line of text that another program copied' | head -c 300000000 >"$big"
+# shows the same box; the text, its title and the editor stay, and an ordinary Paste works after.
+# 300 MB: Qt's receiving buffer fits under the limit with room to spare (the line list's blocks of
+# nodes reserve address space too), the UTF-16 text made of it does not. 1200 MB: bigger than the
+# whole room left, so Qt's own transfer gives up and hands over nothing; the size the owner
+# announces is what shows that memory ran out.
+paste_huge() {
+    local megabytes=$1 i box
+    kill -0 "$E2E_EDITOR_PID" 2>/dev/null || return 0
+    local big="$E2E_WORK/big-clipboard.txt"
+    yes 'a line of text that another program copied' | head -c "${megabytes}000000" >"$big"
     xclip -selection clipboard -quiet -i "$big" >/dev/null 2>&1 &
     E2E_PIDS+=($!)
-    for ((i = 0; i < 100; i++)); do
-        timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -q UTF8_STRING && break
+    # xclip owns the clipboard once its targets come without the editor's own Windows-1251 one.
+    local targets
+    for ((i = 0; i < 300; i++)); do
+        targets=$(timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null)
+        grep -q UTF8_STRING <<<"$targets" && ! grep -q windows-1251 <<<"$targets" && break
         sleep 0.1
     done
+    # xclip keeps its own copy; the file is not needed any more.
+    rm -f "$big"
     # The focus-in looks at the clipboard again, which enables Paste.
     e2e_focus_elsewhere
     e2e_key shift+Insert
     box=$(e2e_wait_window '^Quorvel$' 90)
     if [ -n "$box" ]; then
-        e2e_pass "pasting the huge text shows the box captioned Quorvel"
-        [ -n "${E2E_SCREENSHOT_PASTE:-}" ] && import -window root "$E2E_SCREENSHOT_PASTE"
+        e2e_pass "pasting $megabytes MB shows the box captioned Quorvel"
+        [ -n "${E2E_SCREENSHOT_PASTE:-}" ] && import -window root "${E2E_SCREENSHOT_PASTE%.png}-$megabytes.png"
         e2e_activate "$box"
         e2e_key Return
     else
-        e2e_fail "pasting the huge text shows the box captioned Quorvel"
-        [ -n "${E2E_SCREENSHOT_PASTE:-}" ] && import -window root "$E2E_SCREENSHOT_PASTE"
+        e2e_fail "pasting $megabytes MB shows the box captioned Quorvel"
+        [ -n "${E2E_SCREENSHOT_PASTE:-}" ] && import -window root "${E2E_SCREENSHOT_PASTE%.png}-$megabytes.png"
     fi
     if e2e_wait_exit "$E2E_EDITOR_PID" 1; then
-        e2e_fail "the editor goes on after a huge Paste"
-    else
-        e2e_pass "the editor goes on after a huge Paste"
-        check_eq "the title stays after the Paste" "Untitled - Vestrum" "$(e2e_wait_title 'Untitled - Vestrum')"
-        e2e_activate "$E2E_WIN"
-        e2e_key alt+a ctrl+Insert
-        check_eq "the text stays after the Paste" "$(printf 'keep me too' | e2e_hex)" \
-            "$(e2e_wait_clip 'keep me too')"
-        # The clipboard works on: an ordinary text pastes.
-        e2e_offer_clip "!"
-        e2e_focus_elsewhere
-        e2e_key End shift+Insert alt+a ctrl+Insert
-        check_eq "an ordinary Paste works after it" "$(printf 'keep me too!' | e2e_hex)" \
-            "$(e2e_wait_clip 'keep me too!')"
+        e2e_fail "the editor goes on after pasting $megabytes MB"
+        return 0
     fi
-fi
+    e2e_pass "the editor goes on after pasting $megabytes MB"
+    check_eq "the title stays after the Paste" "Untitled - Vestrum" "$(e2e_wait_title 'Untitled - Vestrum')"
+    e2e_activate "$E2E_WIN"
+    e2e_key alt+a ctrl+Insert
+    check_eq "the text stays after pasting $megabytes MB" "$(printf 'keep me too' | e2e_hex)" \
+        "$(e2e_wait_clip 'keep me too')"
+    # The clipboard works on: an ordinary text pastes, and goes again.
+    e2e_offer_clip "!"
+    e2e_focus_elsewhere
+    e2e_key End shift+Insert alt+a ctrl+Insert
+    check_eq "an ordinary Paste works after $megabytes MB" "$(printf 'keep me too!' | e2e_hex)" \
+        "$(e2e_wait_clip 'keep me too!')"
+    e2e_key End BackSpace
+}
+paste_huge 1200
+paste_huge 300

@@ -145,7 +145,24 @@ void QtClipboard::SetContents(const ClipboardContents& contents) {
 }
 
 ClipboardContents QtClipboard::GetContents() const {
-    return ContentsFromMimeData(QGuiApplication::clipboard()->mimeData());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // Qt's own X11 transfer, broken off when memory runs out, leaves the owner halfway through
+    // it, and its late pieces then spoil the next Paste; this reader always ends a transfer.
+    if (!clipboard->ownsClipboard() && QGuiApplication::platformName() == "xcb") {
+        // As long as Qt waits for another program's answer.
+        constexpr int kReadTimeoutMs = 5000;
+        X11ClipboardReader::Text text = m_x11Clipboard.ReadText(kReadTimeoutMs);
+        if (text.answer != X11ClipboardReader::Answer::Unavailable) {
+            ClipboardContents contents;
+            if (text.bHasCp1251) contents.cp1251 = std::move(text.cp1251);
+            if (text.bHasUtf8) {
+                contents.unicode = FromLinuxLineBreaks(FromQString(
+                    QString::fromUtf8(text.utf8.data(), static_cast<qsizetype>(text.utf8.size()))));
+            }
+            return contents;
+        }
+    }
+    return ContentsFromMimeData(clipboard->mimeData());
 }
 
 bool QtClipboard::OffersText() const {
@@ -160,13 +177,13 @@ bool QtClipboard::OffersText() const {
     }
     // On X11 Qt waits up to 5 seconds for an owner, and its text() takes the whole content.
     if (QGuiApplication::platformName() == "xcb") {
-        switch (m_x11Targets.OffersText(kTargetsTimeoutMs)) {
-            case X11ClipboardTargets::Answer::Text:
+        switch (m_x11Clipboard.OffersText(kTargetsTimeoutMs)) {
+            case X11ClipboardReader::Answer::Text:
                 return true;
-            case X11ClipboardTargets::Answer::NoText:
-            case X11ClipboardTargets::Answer::NoAnswer:
+            case X11ClipboardReader::Answer::NoText:
+            case X11ClipboardReader::Answer::NoAnswer:
                 return false;
-            case X11ClipboardTargets::Answer::Unavailable:
+            case X11ClipboardReader::Answer::Unavailable:
                 break;
         }
     }

@@ -11,7 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/qt/qt_fonts.h"
-#include "platform/qt/x11_clipboard_targets.h"
+#include "platform/qt/x11_clipboard_reader.h"
 
 class QWidget;
 
@@ -30,8 +30,8 @@ class QtClipboard : public ISystemClipboard {
     // The source of the current offer. The offer on the desktop holds it weakly: a program that
     // asks after the offer ended gets nothing, never a source that is gone.
     std::shared_ptr<ISelectionSource*> m_offer;
-    // Another program's clipboard on X11, asked on a connection of its own.
-    mutable X11ClipboardTargets m_x11Targets;
+    // Another program's clipboard on X11, asked and read on a connection of its own.
+    mutable X11ClipboardReader m_x11Clipboard;
 };
 
 // The settings in the INI file $XDG_CONFIG_HOME/Vestrum/Vestrum.conf. A file there
