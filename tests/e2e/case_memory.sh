@@ -69,10 +69,9 @@ fi
 
 # A huge Paste: another program offers far more text than the limit leaves room for. Shift+Insert
 # shows the same box; the text, its title and the editor stay, and an ordinary Paste works after.
-# 300 MB: Qt's receiving buffer fits under the limit with room to spare (the line list's blocks of
-# nodes reserve address space too), the UTF-16 text made of it does not. 1200 MB: bigger than the
-# whole room left, so Qt's own transfer gives up and hands over nothing; the size the owner
-# announces is what shows that memory ran out.
+# 1200 MB: more than the whole room left, so the transfer itself runs out of memory and must still
+# be taken to its end, or its owner stays halfway through it and the next Paste fails. 300 MB: the
+# transfer fits, the UTF-16 text made of it does not.
 paste_huge() {
     local megabytes=$1 i box
     kill -0 "$E2E_EDITOR_PID" 2>/dev/null || return 0
