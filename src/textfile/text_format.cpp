@@ -38,36 +38,89 @@ bool IsBreak(char c) {
     return c == '\n' || c == '\r';
 }
 
+// The first CR or LF in [p, end), or end.
+char* FindBreak(char* p, char* end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    while (p < end && !IsBreak(*p))
+        ++p;
+    return p;
+}
+
 constexpr size_t kBlock = 1 << 20;
 
 }  // namespace
 
 namespace {
 
+// The first byte in [p, end) that the splitting keeps or acts on (from 0x20, a Tab, CR or LF), or
+// end: skips a run of dropped bytes, such as the zeros of a file that is mostly zeros.
+const char* SkipDroppedBytes(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i highestControl = _mm_set1_epi8(0x1F);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, highestControl), v);
+        const __m128i kept = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(control, _mm_set1_epi8(-1)), kept));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && static_cast<unsigned char>(*p) < 0x20 && *p != '\t' && !IsBreak(*p))
+        ++p;
+    return p;
+}
+
 // Splits [begin, end) into lines at the end of lines. Unless bLast the part ends right after a
-// line break, and the next part holds the line that follows it. Returns whether some line is a
-// slice of the bytes.
-bool SplitPart(const char* begin, const char* end, bool bLast, BreakPairing pairing,
-               CStringList& lines) {
-    const char* lineStart = begin;
-    const char* p = begin;
-    // A line with a Tab or a dropped byte is built here; every other line stays a slice.
+// line break, and the next part holds the line that follows it. A line with dropped bytes but no
+// Tab is moved together where it lies (its bytes only move toward the part's start, over bytes
+// already taken), so that it stays a slice; a line with a Tab is longer and gets bytes of its
+// own. Returns whether some line is a slice of the bytes.
+bool SplitPart(char* begin, char* end, bool bLast, BreakPairing pairing, CStringList& lines) {
+    char* lineStart = begin;
+    char* p = begin;
+    // Where the line's kept bytes end while they are moved together; null while none moved.
+    char* out = nullptr;
+    // A line with a Tab is built here.
     CString changed;
     bool bChanged = false;
     bool bSliced = false;
+    const auto keep = [&](const char* from, const char* to) {
+        const auto n = static_cast<size_t>(to - from);
+        if (bChanged) {
+            changed.append(from, n);
+        } else if (out) {
+            if (n > 0) std::memmove(out, from, n);
+            out += n;
+        }
+    };
     for (;;) {
-        const char* c = FindControlByte(p, end);
+        char* c = const_cast<char*>(FindControlByte(p, end));
         if (c == end && !bLast && lineStart == end) break;
         if (c == end || IsBreak(*c)) {
+            keep(p, c);
             if (bChanged) {
-                changed.append(p, static_cast<size_t>(c - p));
                 lines.AddTail(changed);
                 changed.clear();
                 bChanged = false;
             } else {
-                lines.AddTailSlice(lineStart, static_cast<size_t>(c - lineStart));
-                bSliced = bSliced || c != lineStart;
+                const char* const lineEnd = out ? out : c;
+                lines.AddTailSlice(lineStart, static_cast<size_t>(lineEnd - lineStart));
+                bSliced = bSliced || lineEnd != lineStart;
             }
+            out = nullptr;
             if (c == end) break;
             p = c + 1;
             if (p < end &&
@@ -77,14 +130,25 @@ bool SplitPart(const char* begin, const char* end, bool bLast, BreakPairing pair
             lineStart = p;
             continue;
         }
-        if (bChanged) {
+        if (*c == '\t') {
+            if (!bChanged) {
+                // What was kept of the line so far, then the rest as it comes.
+                changed.assign(lineStart, static_cast<size_t>((out ? out : p) - lineStart));
+                out = nullptr;
+                bChanged = true;
+            }
             changed.append(p, static_cast<size_t>(c - p));
-        } else {
-            changed.assign(lineStart, static_cast<size_t>(c - lineStart));
-            bChanged = true;
+            changed.append(4, ' ');
+            p = c + 1;
+            continue;
         }
-        if (*c == '\t') changed.append(4, ' ');
-        p = c + 1;
+        // The bytes before the first dropped one are in place already.
+        if (bChanged || out) {
+            keep(p, c);
+        } else {
+            out = c;
+        }
+        p = const_cast<char*>(SkipDroppedBytes(c + 1, end));
     }
     return bSliced;
 }
@@ -94,9 +158,12 @@ bool SplitPart(const char* begin, const char* end, bool bLast, BreakPairing pair
 // place, whichever the pairing, so each part splits alone as it would within the whole.
 constexpr size_t kBytesPerSplitPart = size_t{8} << 20;
 
-const char* LineStartFrom(const char* p, const char* begin, const char* end) {
+char* LineStartFrom(char* p, const char* begin, char* end) {
     for (; p < end; ++p) {
         if (p > begin && IsBreak(p[-1]) && !IsBreak(*p)) return p;
+        // Past a run of breaks, the next place is right after the next break: found 16 bytes at a
+        // time, so that a long line is not walked byte by byte.
+        if (!IsBreak(*p)) p = FindBreak(p, end) - 1;
     }
     return end;
 }
@@ -104,12 +171,12 @@ const char* LineStartFrom(const char* p, const char* begin, const char* end) {
 }  // namespace
 
 void SplitTextToLines(ByteBuffer text, CStringList& lines, BreakPairing pairing) {
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    std::vector<const char*> cuts{begin};
+    char* const begin = text.data();
+    char* const end = begin + text.size();
+    std::vector<char*> cuts{begin};
     const size_t nWanted = PartsFor(text.size(), kBytesPerSplitPart);
     for (size_t k = 1; k < nWanted; ++k) {
-        const char* cut = LineStartFrom(begin + text.size() / nWanted * k, begin, end);
+        char* cut = LineStartFrom(begin + text.size() / nWanted * k, begin, end);
         if (cut > cuts.back() && cut < end) cuts.push_back(cut);
     }
     cuts.push_back(end);
