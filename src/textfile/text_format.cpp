@@ -3,10 +3,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -83,44 +88,83 @@ const char* SkipDroppedBytes(const char* p, const char* end) {
     return p;
 }
 
-// Splits [begin, end) into lines at the end of lines. Unless bLast the part ends right after a
-// line break, and the next part holds the line that follows it. A line with dropped bytes but no
-// Tab is moved together where it lies (its bytes only move toward the part's start, over bytes
-// already taken), so that it stays a slice; a line with a Tab is longer and gets bytes of its
-// own. Returns whether some line is a slice of the bytes.
-bool SplitPart(char* begin, char* end, bool bLast, BreakPairing pairing, CStringList& lines) {
-    char* lineStart = begin;
-    char* p = begin;
-    // Where the line's kept bytes end while they are moved together; null while none moved.
-    char* out = nullptr;
-    // A line with a Tab is built here.
-    CString changed;
-    bool bChanged = false;
-    bool bSliced = false;
-    const auto keep = [&](const char* from, const char* to) {
-        const auto n = static_cast<size_t>(to - from);
-        if (bChanged) {
-            changed.append(from, n);
-        } else if (out) {
-            if (n > 0) std::memmove(out, from, n);
-            out += n;
+// The Tabs in [p, end).
+size_t CountTabs(const char* p, const char* end) {
+    size_t n = 0;
+#if defined(__SSE2__)
+    // Each Tab takes one from its lane's count (a match is -1); the counts are added up before
+    // any can pass 255.
+    const __m128i tab = _mm_set1_epi8('\t');
+    __m128i total = _mm_setzero_si128();
+    while (end - p >= 16) {
+        __m128i counts = _mm_setzero_si128();
+        for (int k = 0; k < 255 && end - p >= 16; ++k, p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(v, tab));
         }
+        total = _mm_add_epi64(total, _mm_sad_epu8(counts, _mm_setzero_si128()));
+    }
+    n = static_cast<size_t>(_mm_cvtsi128_si64(total)) +
+        static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
+#endif
+    for (; p < end; ++p)
+        n += *p == '\t' ? 1 : 0;
+    return n;
+}
+
+// Gives the system back the memory pages that lie wholly inside [from, to), bytes that are no
+// longer needed: a text whose Tabs are widened into a new buffer then does not hold the file's
+// bytes as well while the rest is widened.
+void ReleasePages(const char* from, const char* to) {
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(from) + page - 1) & ~(page - 1);
+    const uintptr_t stop = reinterpret_cast<uintptr_t>(to) & ~(page - 1);
+    if (stop > start) ::madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
+}
+
+// Which buffers a part's lines are slices of.
+struct PartSlices {
+    bool bText = false;  // some line lies in the text's own bytes
+    bool bRoom = false;  // some line lies in the room for widened lines
+};
+
+// Splits [begin, end) into lines at the end of lines; unless bLast the part ends right after a
+// line break, and the next part holds the line that follows it. A Tab becomes four spaces, every
+// other byte below 0x20 is dropped. A line without a Tab stays a slice of the text: its bytes only
+// move toward its start, over bytes already taken, and nothing moves where nothing is dropped. A
+// line with a Tab is longer: it is written from room on (which has space for the part's bytes and
+// three more a Tab), and the text's pages that no line needs are given back as the part is read,
+// so that a text of Tabs is not held twice.
+PartSlices SplitPart(char* begin, char* end, char* room, bool bLast, BreakPairing pairing,
+                     CStringList& lines) {
+    PartSlices slices;
+    const char* lineStart = begin;
+    // The text's bytes before this are needed by no line.
+    const char* released = begin;
+    char* p = begin;
+    char* lineOut = begin;
+    char* o = begin;
+    bool bWidened = false;  // the line is being written in the room
+    const auto put = [&o](const char* from, const char* to) {
+        const auto n = static_cast<size_t>(to - from);
+        if (o != from && n > 0) std::memmove(o, from, n);
+        o += n;
     };
+    constexpr size_t kReleaseStep = 1 << 20;
     for (;;) {
-        char* c = const_cast<char*>(FindControlByte(p, end));
+        char* const c = const_cast<char*>(FindControlByte(p, end));
         if (c == end && !bLast && lineStart == end) break;
         if (c == end || IsBreak(*c)) {
-            keep(p, c);
-            if (bChanged) {
-                lines.AddTail(changed);
-                changed.clear();
-                bChanged = false;
-            } else {
-                const char* const lineEnd = out ? out : c;
-                lines.AddTailSlice(lineStart, static_cast<size_t>(lineEnd - lineStart));
-                bSliced = bSliced || lineEnd != lineStart;
+            put(p, c);
+            const auto n = static_cast<size_t>(o - lineOut);
+            lines.AddTailSlice(lineOut, n);
+            if (bWidened) {
+                slices.bRoom = true;
+                room = o;
+            } else if (n > 0) {
+                slices.bText = true;
+                released = o;
             }
-            out = nullptr;
             if (c == end) break;
             p = c + 1;
             if (p < end &&
@@ -128,29 +172,32 @@ bool SplitPart(char* begin, char* end, bool bLast, BreakPairing pairing, CString
                 ++p;
             }
             lineStart = p;
-            continue;
-        }
-        if (*c == '\t') {
-            if (!bChanged) {
-                // What was kept of the line so far, then the rest as it comes.
-                changed.assign(lineStart, static_cast<size_t>((out ? out : p) - lineStart));
-                out = nullptr;
-                bChanged = true;
+            if (bWidened && static_cast<size_t>(p - released) >= kReleaseStep) {
+                ReleasePages(released, p);
+                released = p;
             }
-            changed.append(p, static_cast<size_t>(c - p));
-            changed.append(4, ' ');
-            p = c + 1;
+            lineOut = o = p;
+            bWidened = false;
             continue;
         }
-        // The bytes before the first dropped one are in place already.
-        if (bChanged || out) {
-            keep(p, c);
+        put(p, c);
+        if (*c == '\t') {
+            if (!bWidened) {
+                // What the line kept so far goes to the room, and the rest after it.
+                const auto n = static_cast<size_t>(o - lineOut);
+                if (n > 0) std::memcpy(room, lineOut, n);
+                lineOut = room;
+                o = room + n;
+                bWidened = true;
+            }
+            std::memcpy(o, "    ", 4);
+            o += 4;
+            p = c + 1;
         } else {
-            out = c;
+            p = const_cast<char*>(SkipDroppedBytes(c + 1, end));
         }
-        p = const_cast<char*>(SkipDroppedBytes(c + 1, end));
     }
-    return bSliced;
+    return slices;
 }
 
 // A big text is split in parts side by side, each part starting a line: right after a break
@@ -182,19 +229,36 @@ void SplitTextToLines(ByteBuffer text, CStringList& lines, BreakPairing pairing)
     cuts.push_back(end);
 
     const size_t nParts = cuts.size() - 1;
+    // The lines with Tabs grow: they are written into room of their own, each part's at its
+    // place there, and stay slices of it, with no heap block for each.
+    std::vector<size_t> places(nParts + 1, 0);
+    RunParts(nParts, [&](size_t k) { places[k + 1] = CountTabs(cuts[k], cuts[k + 1]); });
+    for (size_t k = 0; k < nParts; ++k)
+        places[k + 1] = places[k] + 3 * places[k + 1] + static_cast<size_t>(cuts[k + 1] - cuts[k]);
+    const bool bTabs = places[nParts] != text.size();
+    ByteBuffer room;
+    if (bTabs) {
+        if (!room.Reserve(places[nParts])) throw std::bad_alloc();
+        room.SetSize(places[nParts]);
+    }
+
     std::vector<CStringList> parts(nParts);
-    std::vector<char> sliced(nParts, 0);
+    std::vector<PartSlices> slices(nParts);
     RunParts(nParts, [&](size_t k) {
-        sliced[k] = SplitPart(cuts[k], cuts[k + 1], k + 1 == nParts, pairing, parts[k]) ? 1 : 0;
+        char* const at = bTabs ? room.data() + places[k] : nullptr;
+        slices[k] = SplitPart(cuts[k], cuts[k + 1], at, k + 1 == nParts, pairing, parts[k]);
     });
 
     // Whole before it replaces the lines: memory running out leaves them as they were.
     CStringList whole = std::move(parts[0]);
     for (size_t k = 1; k < nParts; ++k)
         whole.AppendAll(std::move(parts[k]));
-    // The slices point into the buffer, which moves into the list without its bytes moving.
-    if (std::find(sliced.begin(), sliced.end(), 1) != sliced.end()) {
+    // The slices point into the buffers, which move into the list without their bytes moving.
+    if (std::any_of(slices.begin(), slices.end(), [](const PartSlices& s) { return s.bText; })) {
         whole.KeepBytes(std::move(text));
+    }
+    if (std::any_of(slices.begin(), slices.end(), [](const PartSlices& s) { return s.bRoom; })) {
+        whole.KeepBytes(std::move(room));
     }
     lines = std::move(whole);
 }
