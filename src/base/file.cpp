@@ -318,9 +318,33 @@ FileError FileReader::ReadToTheEnd(ByteBuffer& data, ByteBuffer& bytes) {
     return FileError::None;
 }
 
-FileError FileReader::ReadSome(char* into, size_t n, size_t* pGot) {
+FileError FileReader::ReadSome(char* into, size_t n, size_t* pGot, HoleReading holes) {
     *pGot = 0;
     if (m_fd < 0) return FileError::CannotOpen;
+    struct stat st {};
+    const off_t at = holes == HoleReading::Shortened && n >= 6 ? ::lseek(m_fd, 0, SEEK_CUR) : -1;
+    if (at >= 0 && ::fstat(m_fd, &st) == 0 && at < st.st_size) {
+        off_t data = ::lseek(m_fd, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) data = st.st_size;  // a hole to the end
+        if (data > at) {
+            // In a hole: its few zeros, and on past it.
+            const size_t zeros = ZerosLeftOfHole(static_cast<size_t>(data - at));
+            std::memset(into, 0, zeros);
+            if (::lseek(m_fd, data, SEEK_SET) != data) {
+                m_nErrno = errno;
+                return FileError::Io;
+            }
+            *pGot = zeros;
+            return FileError::None;
+        }
+        // Data, read no further than the next hole, which the next read then shortens.
+        const off_t hole = data == at ? ::lseek(m_fd, at, SEEK_HOLE) : -1;
+        if (::lseek(m_fd, at, SEEK_SET) != at) {
+            m_nErrno = errno;
+            return FileError::Io;
+        }
+        if (hole > at) n = std::min(n, static_cast<size_t>(hole - at));
+    }
     for (;;) {
         const ssize_t got = ::read(m_fd, into, n);
         if (got >= 0) {

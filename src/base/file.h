@@ -73,8 +73,11 @@ class FileReader {
     [[nodiscard]] FileError Open(const std::string& path);
     // bytes changes only when the whole file was read.
     [[nodiscard]] FileError ReadAll(ByteBuffer& bytes, HoleReading holes = HoleReading::AsZeros);
-    // Reads up to n bytes where the last read stopped; *pGot is 0 at the end of the file.
-    [[nodiscard]] FileError ReadSome(char* into, size_t n, size_t* pGot);
+    // Reads up to n bytes where the last read stopped; *pGot is 0 at the end of the file. With
+    // holes shortened (and room for 6 bytes), a read that starts in a hole gives its zeros as
+    // ReadAll does.
+    [[nodiscard]] FileError ReadSome(char* into, size_t n, size_t* pGot,
+                                     HoleReading holes = HoleReading::AsZeros);
     // The file's size when it was opened.
     size_t SizeHint() const { return m_nSizeHint; }
     // The opened file's identity, taken when it was opened.

@@ -47,7 +47,8 @@ FileError ReadUnicodeText(FileReader& file, const char* start, size_t nStart, By
     if (!decoder.Commit(nStart)) return FileError::NoMemory;
     for (;;) {
         size_t got = 0;
-        const FileError error = file.ReadSome(decoder.Space(), decoder.Room(), &got);
+        const FileError error =
+            file.ReadSome(decoder.Space(), decoder.Room(), &got, HoleReading::Shortened);
         if (error != FileError::None) return error;
         if (got == 0) break;
         if (!decoder.Commit(got)) return FileError::NoMemory;
