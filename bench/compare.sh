@@ -5,7 +5,9 @@
 #                                 another build folder than build/)
 # Every case runs its commands in turn, A B C A B C ..., so that a change of load on the machine
 # falls on all of them alike. The files are read from the page cache in every run (they were just
-# written), so the figures compare the programs, not the disk.
+# written), so the figures compare the programs, not the disk. The memory cases open texts that
+# are hard on memory: one 100 MB line, a Tab for every space, 10 million empty lines, and a sparse
+# file of 3 GiB (about 0.6 GB of files in the temporary folder, the sparse one taking no room).
 set -euo pipefail
 # Bash prints $EPOCHREALTIME with the locale's decimal mark; the C locale keeps it a point.
 export LC_ALL=C
@@ -48,6 +50,20 @@ python3 "$ROOT/bench/make_corpus.py" "$TMP/corpus" >/dev/null
 TEXT=$TMP/corpus/text-100MB.txt
 TEXT16=$TMP/corpus/text-100MB-utf16.txt
 TEXT8=$TMP/corpus/text-100MB-utf8.txt
+# The texts of the memory cases: the 100 MB text as one line (its breaks taken out), with a Tab
+# for every space, 10 million empty lines, and a sparse file of 3 GiB that is one hole.
+LINE=$TMP/line-100MB.txt
+TABS=$TMP/tabs-100MB.txt
+EMPTY=$TMP/empty-10M.txt
+SPARSE=$TMP/sparse-3G.txt
+python3 - "$TEXT" "$LINE" "$TABS" "$EMPTY" <<'PY'
+import sys
+text = open(sys.argv[1], "rb").read()
+open(sys.argv[2], "wb").write(text.replace(b"\r\n", b""))
+open(sys.argv[3], "wb").write(text.replace(b" ", b"\t"))
+open(sys.argv[4], "wb").write(b"\r\n" * 10_000_000)
+PY
+truncate -s 3G "$SPARSE"
 WORK=$TMP/work.txt
 OUT=$TMP/out.txt
 # The player looks for a recovered text in the data folder; an empty one of its own keeps a
@@ -97,6 +113,8 @@ prepare() {
         vestrum-save) cp "$TEXT" "$WORK" ;;
         vestrum-save16) cp "$TEXT16" "$WORK" ;;
         vestrum-save8) cp "$TEXT8" "$WORK" ;;
+        # The durable copy over an existing file, which goes as a save's old file goes.
+        dd-over) cp "$TEXT" "$OUT" ;;
         *) rm -f "$OUT" ;;
     esac
 }
@@ -105,7 +123,7 @@ check() {
         vestrum-save) cmp -s "$WORK" "$TEXT" ;;
         vestrum-save16) cmp -s "$WORK" "$TEXT16" ;;
         vestrum-save8) cmp -s "$WORK" "$TEXT8" ;;
-        vim-save | cp-save | dd-save) cmp -s "$OUT" "$TEXT" ;;
+        vim-save | cp-save | dd-save | dd-over) cmp -s "$OUT" "$TEXT" ;;
         vim-save16 | cp-save16) cmp -s "$OUT" "$TEXT16" ;;
         vim-save8 | cp-save8) cmp -s "$OUT" "$TEXT8" ;;
         vestrum-find) [ "$(cat "$TMP/stdout")" = enabled ] ;;
@@ -122,6 +140,13 @@ command_of() {
         cp-save) CMD=(cp "$TEXT" "$OUT") ;;
         # A copy flushed to the disk before it ends, as a save is: the limit of a durable save.
         dd-save) CMD=(dd if="$TEXT" of="$OUT" bs=1M conv=fsync status=none) ;;
+        dd-over) CMD=(dd if="$TEXT" of="$OUT" bs=1M conv=fsync status=none) ;;
+        vestrum-open-line) CMD=("$PLAY" "$TMP/open.play" "$LINE") ;;
+        vestrum-open-tabs) CMD=("$PLAY" "$TMP/open.play" "$TABS") ;;
+        vim-open-tabs) CMD=("${VIM[@]}" "${VIM1251[@]}" -c 'q!' "$TABS") ;;
+        vestrum-open-empty) CMD=("$PLAY" "$TMP/open.play" "$EMPTY") ;;
+        vim-open-empty) CMD=("${VIM[@]}" "${VIM1251[@]}" -c 'q!' "$EMPTY") ;;
+        vestrum-open-sparse) CMD=("$PLAY" "$TMP/open.play" "$SPARSE") ;;
         vestrum-save16) CMD=("$PLAY" "$TMP/save16.play" "$WORK") ;;
         vim-save16) CMD=("${VIM[@]}" "${VIM16[@]}" -c "w! $OUT" -c 'q!' "$TEXT16") ;;
         cp-save16) CMD=(cp "$TEXT16" "$OUT") ;;
@@ -161,10 +186,12 @@ run_once() {
 
 CASES=(
     "vestrum-open vim-open"
-    "vestrum-save vim-save cp-save dd-save"
+    "vestrum-save vim-save cp-save dd-save dd-over"
     "vestrum-save16 vim-save16 cp-save16"
     "vestrum-save8 vim-save8 cp-save8"
     "vestrum-find vim-find grep-find"
+    "vestrum-open-line vestrum-open vestrum-open-tabs vim-open-tabs"
+    "vestrum-open-empty vim-open-empty vestrum-open-sparse"
 )
 : >"$TMP/runs"
 for case_names in "${CASES[@]}"; do
@@ -178,14 +205,18 @@ for case_names in "${CASES[@]}"; do
 done
 
 echo "Build: $BUILD ($BUILD_TYPE), $RUNS runs of each command, medians."
-python3 - "$TMP/runs" "$(stat -c %s "$TEXT")" "$(stat -c %s "$TEXT16")" "$(stat -c %s "$TEXT8")" <<'EOF'
+python3 - "$TMP/runs" "$(stat -c %s "$TEXT")" "$(stat -c %s "$TEXT16")" "$(stat -c %s "$TEXT8")" \
+    "$(stat -c %s "$LINE")" "$(stat -c %s "$TABS")" "$(stat -c %s "$EMPTY")" \
+    "$(stat -c %s "$SPARSE")" <<'EOF'
 import statistics, sys
 runs = {}
 for row in open(sys.argv[1]):
     name, t0, t1, rss, user, system = row.split()
     runs.setdefault(name, []).append(
         (float(t1) - float(t0), int(rss) * 1024, float(user) + float(system)))
-size = {"": int(sys.argv[2]), "16": int(sys.argv[3]), "8": int(sys.argv[4])}
+size = {"": int(sys.argv[2]), "16": int(sys.argv[3]), "8": int(sys.argv[4]),
+        "line": int(sys.argv[5]), "tabs": int(sys.argv[6]), "empty": int(sys.argv[7]),
+        "sparse": int(sys.argv[8])}
 
 def med(name, k):
     return statistics.median(r[k] for r in runs[name])
@@ -215,6 +246,8 @@ print()
 print("| case | durable copy (dd conv=fsync) s | vestrum / durable copy |")
 print("|---|---|---|")
 print(f"| open + save, 100 MB Windows-1251 | {spread('dd-save')} | {ratio('vestrum-save', 'dd-save')} |")
+print(f"| the same, the copy over an existing file | {spread('dd-over')} | "
+      f"{ratio('vestrum-save', 'dd-over')} |")
 print()
 print("| case | file MB | vestrum peak MB | vim peak MB | cp or grep peak MB "
       "| vestrum peak / file | vim peak / file | vestrum CPU s (user+sys) | vim CPU s |")
@@ -224,4 +257,18 @@ for title, v, m, ref, form in rows:
     print(f"| {title} | {mb:.0f} | {med(v, 1) / 1e6:.0f} | {med(m, 1) / 1e6:.0f} | "
           f"{f'{med(ref, 1) / 1e6:.1f}' if ref else '–'} | {med(v, 1) / size[form]:.2f} | "
           f"{med(m, 1) / size[form]:.2f} | {med(v, 2):.2f} | {med(m, 2):.2f} |")
+print()
+print("| open of | file MB | vestrum s | vestrum peak MB | peak / file | vim s | vim peak MB |")
+print("|---|---|---|---|---|---|---|")
+for title, v, m, form in [
+    ("the 100 MB text as one line", "vestrum-open-line", None, "line"),
+    ("the same bytes in lines (the 100 MB text)", "vestrum-open", None, ""),
+    ("the 100 MB text, a Tab for every space", "vestrum-open-tabs", "vim-open-tabs", "tabs"),
+    ("10 million empty lines", "vestrum-open-empty", "vim-open-empty", "empty"),
+    ("a sparse 3 GiB file (one hole)", "vestrum-open-sparse", None, "sparse"),
+]:
+    mb = size[form] / 1e6
+    print(f"| {title} | {mb:.0f} | {spread(v)} | {med(v, 1) / 1e6:.0f} | "
+          f"{med(v, 1) / size[form]:.3f} | {spread(m) if m else '–'} | "
+          f"{f'{med(m, 1) / 1e6:.0f}' if m else '–'} |")
 EOF

@@ -175,9 +175,10 @@ bool ReadPart(int fd, char* into, size_t n, off_t at) {
     return true;
 }
 
-// The first size bytes of the file in parallel parts; false when some part came short (the
-// file shrank meanwhile) or failed: then it is read again from the start, in one thread.
-bool ReadInParts(int fd, char* into, size_t size) {
+// size bytes of the file from at in parallel parts; false when some part came short (the file
+// shrank meanwhile) or failed, or the bytes are too few for parts: then they are read again in
+// one thread.
+bool ReadInParts(int fd, char* into, size_t size, off_t at) {
     const size_t readers = PartsFor(size, kBytesPerReader);
     if (readers < 2) return false;
     const size_t part = size / readers;
@@ -185,20 +186,104 @@ bool ReadInParts(int fd, char* into, size_t size) {
     RunParts(readers, [&](size_t k) {
         const size_t from = k * part;
         const size_t n = k + 1 == readers ? size - from : part;
-        ok[k] = ReadPart(fd, into + from, n, static_cast<off_t>(from)) ? 1 : 0;
+        ok[k] = ReadPart(fd, into + from, n, at + static_cast<off_t>(from)) ? 1 : 0;
     });
     return std::all_of(ok.begin(), ok.end(), [](char good) { return good != 0; });
 }
 
+// A range of the file that holds data; between ranges are holes, which read as zeros.
+struct DataRange {
+    off_t from;
+    off_t to;
+};
+
+// The ranges of [0, size) the file holds data for, in order; the whole as one range where the
+// file system cannot tell.
+std::vector<DataRange> DataRangesOf(int fd, off_t size) {
+    std::vector<DataRange> ranges;
+    for (off_t at = 0; at < size;) {
+        const off_t data = ::lseek(fd, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO) break;  // nothing but a hole from here on
+            return {DataRange{0, size}};
+        }
+        if (data >= size) break;
+        const off_t hole = ::lseek(fd, data, SEEK_HOLE);
+        if (hole <= data) return {DataRange{0, size}};
+        ranges.push_back(DataRange{data, std::min(hole, size)});
+        at = hole;
+    }
+    return ranges;
+}
+
+// What a hole of n bytes leaves: 4 or 5 zero bytes for one of 6 or more, an even number fewer,
+// so that every unit of a UTF-16 reading keeps its place and a zero unit stays.
+size_t ZerosLeftOfHole(size_t n) {
+    return n < 6 ? n : 4 + n % 2;
+}
+
+// The length of [0, size) of the file with its holes shortened.
+size_t ShortenedSize(const std::vector<DataRange>& ranges, off_t size) {
+    size_t n = 0;
+    off_t at = 0;
+    for (const DataRange& range : ranges) {
+        n += ZerosLeftOfHole(static_cast<size_t>(range.from - at)) +
+             static_cast<size_t>(range.to - range.from);
+        at = range.to;
+    }
+    return n + ZerosLeftOfHole(static_cast<size_t>(size - at));
+}
+
+// [0, size) of the file with its holes shortened, into into, which has room for what
+// ShortenedSize gives; false when a range came short (the file shrank) or failed.
+bool ReadShortened(int fd, const std::vector<DataRange>& ranges, off_t size, char* into) {
+    off_t at = 0;
+    const auto hole = [&into](size_t n) {
+        const size_t zeros = ZerosLeftOfHole(n);
+        std::memset(into, 0, zeros);
+        into += zeros;
+    };
+    for (const DataRange& range : ranges) {
+        hole(static_cast<size_t>(range.from - at));
+        const auto n = static_cast<size_t>(range.to - range.from);
+        if (!ReadInParts(fd, into, n, range.from) && !ReadPart(fd, into, n, range.from)) {
+            return false;
+        }
+        into += n;
+        at = range.to;
+    }
+    hole(static_cast<size_t>(size - at));
+    return true;
+}
+
 }  // namespace
 
-FileError FileReader::ReadAll(ByteBuffer& bytes) {
+FileError FileReader::ReadAll(ByteBuffer& bytes, HoleReading holes) {
     if (m_fd < 0) return FileError::CannotOpen;
     ByteBuffer data;
+    struct stat st {};
+    if (holes == HoleReading::Shortened && ::fstat(m_fd, &st) == 0) {
+        // The size now: past a file's end is no hole.
+        const off_t size = st.st_size;
+        const std::vector<DataRange> ranges = DataRangesOf(m_fd, size);
+        if (ranges.size() != 1 || ranges[0].from != 0 || ranges[0].to != size) {
+            const size_t n = ShortenedSize(ranges, size);
+            if (!data.Reserve(n + 1)) return FileError::NoMemory;
+            if (ReadShortened(m_fd, ranges, size, data.data())) {
+                data.SetSize(n);
+                if (::lseek(m_fd, size, SEEK_SET) < 0) {
+                    m_nErrno = errno;
+                    return FileError::Io;
+                }
+                return ReadToTheEnd(data, bytes);
+            }
+            // Changed while it was read: read whole, as any other file.
+        }
+    }
     // Room for the expected length and one byte more, so that the read which sees the end needs
     // no growth; a file that grew meanwhile makes the buffer grow by half (pages move, not bytes).
     if (!data.Reserve(m_nSizeHint + 1)) return FileError::NoMemory;
-    if (ReadInParts(m_fd, data.data(), m_nSizeHint)) {
+    if (ReadInParts(m_fd, data.data(), m_nSizeHint, 0)) {
         data.SetSize(m_nSizeHint);
         if (::lseek(m_fd, static_cast<off_t>(m_nSizeHint), SEEK_SET) < 0) {
             m_nErrno = errno;
@@ -208,6 +293,10 @@ FileError FileReader::ReadAll(ByteBuffer& bytes) {
         m_nErrno = errno;
         return FileError::Io;
     }
+    return ReadToTheEnd(data, bytes);
+}
+
+FileError FileReader::ReadToTheEnd(ByteBuffer& data, ByteBuffer& bytes) {
     // On to the end in this thread: all of a small file, what a big one gained meanwhile.
     for (;;) {
         if (data.size() == data.capacity()) {
@@ -229,9 +318,33 @@ FileError FileReader::ReadAll(ByteBuffer& bytes) {
     return FileError::None;
 }
 
-FileError FileReader::ReadSome(char* into, size_t n, size_t* pGot) {
+FileError FileReader::ReadSome(char* into, size_t n, size_t* pGot, HoleReading holes) {
     *pGot = 0;
     if (m_fd < 0) return FileError::CannotOpen;
+    struct stat st {};
+    const off_t at = holes == HoleReading::Shortened && n >= 6 ? ::lseek(m_fd, 0, SEEK_CUR) : -1;
+    if (at >= 0 && ::fstat(m_fd, &st) == 0 && at < st.st_size) {
+        off_t data = ::lseek(m_fd, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) data = st.st_size;  // a hole to the end
+        if (data > at) {
+            // In a hole: its few zeros, and on past it.
+            const size_t zeros = ZerosLeftOfHole(static_cast<size_t>(data - at));
+            std::memset(into, 0, zeros);
+            if (::lseek(m_fd, data, SEEK_SET) != data) {
+                m_nErrno = errno;
+                return FileError::Io;
+            }
+            *pGot = zeros;
+            return FileError::None;
+        }
+        // Data, read no further than the next hole, which the next read then shortens.
+        const off_t hole = data == at ? ::lseek(m_fd, at, SEEK_HOLE) : -1;
+        if (::lseek(m_fd, at, SEEK_SET) != at) {
+            m_nErrno = errno;
+            return FileError::Io;
+        }
+        if (hole > at) n = std::min(n, static_cast<size_t>(hole - at));
+    }
     for (;;) {
         const ssize_t got = ::read(m_fd, into, n);
         if (got >= 0) {

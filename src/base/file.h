@@ -51,6 +51,15 @@ struct ResolvedPath {
 };
 ResolvedPath FollowLinks(const std::string& path);
 
+// How a read gives the holes of a sparse file (ranges the file system keeps no data for, which
+// read as zeros).
+enum class HoleReading {
+    AsZeros,    // every byte as it reads
+    Shortened,  // a hole of 6 bytes or more as 4 or 5 zero bytes, an even number fewer, so that
+                // a text that drops zeros reads the same in every form (UTF-16 units keep their
+                // places, and a zero unit stays one): a huge sparse file costs no time or memory
+};
+
 // Reads a whole regular file. Open refuses a folder, pipe or device with CannotOpen before
 // anything is read, so that opening one never blocks; ReadAll reads to the end of the file,
 // however its length changes meanwhile.
@@ -63,9 +72,12 @@ class FileReader {
 
     [[nodiscard]] FileError Open(const std::string& path);
     // bytes changes only when the whole file was read.
-    [[nodiscard]] FileError ReadAll(ByteBuffer& bytes);
-    // Reads up to n bytes where the last read stopped; *pGot is 0 at the end of the file.
-    [[nodiscard]] FileError ReadSome(char* into, size_t n, size_t* pGot);
+    [[nodiscard]] FileError ReadAll(ByteBuffer& bytes, HoleReading holes = HoleReading::AsZeros);
+    // Reads up to n bytes where the last read stopped; *pGot is 0 at the end of the file. With
+    // holes shortened (and room for 6 bytes), a read that starts in a hole gives its zeros as
+    // ReadAll does.
+    [[nodiscard]] FileError ReadSome(char* into, size_t n, size_t* pGot,
+                                     HoleReading holes = HoleReading::AsZeros);
     // The file's size when it was opened.
     size_t SizeHint() const { return m_nSizeHint; }
     // The opened file's identity, taken when it was opened.
@@ -74,6 +86,9 @@ class FileReader {
     int ErrorNumber() const { return m_nErrno; }
 
   private:
+    // Appends what the file holds from the current position on to data, then moves it to bytes.
+    FileError ReadToTheEnd(ByteBuffer& data, ByteBuffer& bytes);
+
     int m_fd = -1;
     size_t m_nSizeHint = 0;
     FileIdentity m_identity;

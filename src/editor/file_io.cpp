@@ -47,7 +47,8 @@ FileError ReadUnicodeText(FileReader& file, const char* start, size_t nStart, By
     if (!decoder.Commit(nStart)) return FileError::NoMemory;
     for (;;) {
         size_t got = 0;
-        const FileError error = file.ReadSome(decoder.Space(), decoder.Room(), &got);
+        const FileError error =
+            file.ReadSome(decoder.Space(), decoder.Room(), &got, HoleReading::Shortened);
         if (error != FileError::None) return error;
         if (got == 0) break;
         if (!decoder.Commit(got)) return FileError::NoMemory;
@@ -75,9 +76,10 @@ FileError ReadFileText(FileReader& file, bool bUnicode, FileText& text, ReadQues
         if (bDefaultUsed) *pQuestion = ReadQuestion::NotUnicode;
         return error;
     }
-    // Whether the file is UTF-8 is known only once all of it is seen.
+    // Whether the file is UTF-8 is known only once all of it is seen. The splitting drops zeros,
+    // so the holes of a sparse file need not come whole.
     ByteBuffer bytes;
-    const FileError error = file.ReadAll(bytes);
+    const FileError error = file.ReadAll(bytes, HoleReading::Shortened);
     if (error != FileError::None) return error;
     Utf8FileText utf8;
     switch (ReadUtf8File(std::string_view(bytes.data(), bytes.size()), utf8)) {

@@ -186,7 +186,8 @@ class CQuorvelView : public CWnd,
 
     // Files. Writing uses the text's form and tells whether the file was written. Reading
     // takes UTF-8 and UTF-16 with its mark in either mode, everything else in the form the
-    // Unicode mode selects. The path is the full path.
+    // Unicode mode selects. The path is the full path. The text is still to be split into lines,
+    // which drops its zeros: the holes of a sparse file come shortened (see HoleReading).
     [[nodiscard]] bool WriteTextFile(const std::string& path);
     [[nodiscard]] ReadResult ReadTextFile(const std::string& path, FileText& text);
     // The same, with the text as a string; text changes only when the result is ReadOk.

@@ -129,7 +129,8 @@ void CQuorvelView::DrawRow(CDC* pDC, int x, int y, std::string_view text, int nL
     }
     const RowSpellKey spellKey = SpellKeyOfRow(text, nLine);
     const auto nRow = static_cast<size_t>(row);
-    if (m_rows.Shows(nRow, text, from, to) && nRow < m_rowSpellKeys.size() &&
+    // The text is a line of the list: its change count tells whether a long one changed.
+    if (m_rows.Shows(nRow, text, from, to, m_lines.ChangeCount()) && nRow < m_rowSpellKeys.size() &&
         m_rowSpellKeys[nRow] == spellKey) {
         return;
     }
@@ -155,7 +156,7 @@ void CQuorvelView::DrawRow(CDC* pDC, int x, int y, std::string_view text, int nL
     } else if (nRow < m_rowWords.size()) {
         m_rowWords[nRow].nGeneration = 0;
     }
-    m_rows.Record(nRow, text, from, to);
+    m_rows.Record(nRow, text, from, to, m_lines.ChangeCount());
     if (nRow < m_rowSpellKeys.size()) m_rowSpellKeys[nRow] = spellKey;
     pDC->FillSolidRect(RECT{x + width, y, m_rcClient.right, y + m_nLineHeight}, m_crBack);
 }

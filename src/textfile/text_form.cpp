@@ -129,6 +129,21 @@ bool IsWellFormed(const Byte* p, const Byte* end) {
     }
 }
 
+// Whether a byte that starts no well-formed sequence of [p, end) comes before stop.
+bool IllFormedBefore(const Byte* p, const Byte* stop, const Byte* end) {
+    for (;;) {
+        p = FindNonAscii(p, stop);
+        if (p >= stop) return false;
+        const size_t length = SequenceLength(p, end);
+        if (length == 0) return true;
+        p += length;
+    }
+}
+
+// How far to look for a sign that a file is not UTF-8 before anything else is done: a text in
+// another code page shows one within its first line or two.
+constexpr size_t kFirstLook = 64 << 10;
+
 #if defined(__SSE2__)
 #define VESTRUM_SSSE3 __attribute__((target("ssse3")))
 
@@ -397,8 +412,13 @@ Utf8Reading ReadUtf8File(std::string_view bytes, Utf8FileText& out) {
     const Byte* const begin = bMark ? first + 3 : first;
     if (!bMark) {
         if (bytes.size() >= 2 && first[0] == 0xFF && first[1] == 0xFE) return Utf8Reading::NotUtf8;
-        // No multi-byte sequence in pure ASCII: seen before any memory is asked for.
-        if (FindNonAscii(begin, end) == end) return Utf8Reading::NotUtf8;
+        // No multi-byte sequence in pure ASCII, or a byte no UTF-8 has near the start: seen
+        // before any memory is asked for or the whole file is looked at.
+        const Byte* const nonAscii = FindNonAscii(begin, end);
+        if (nonAscii == end) return Utf8Reading::NotUtf8;
+        const Byte* const look =
+            static_cast<size_t>(end - nonAscii) > kFirstLook ? nonAscii + kFirstLook : end;
+        if (IllFormedBefore(nonAscii, look, end)) return Utf8Reading::NotUtf8;
     }
     const size_t size = static_cast<size_t>(end - begin);
     // Without memory, a file that is no UTF-8 is still told apart.

@@ -3,10 +3,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -38,35 +43,127 @@ bool IsBreak(char c) {
     return c == '\n' || c == '\r';
 }
 
+// The first CR or LF in [p, end), or end.
+char* FindBreak(char* p, char* end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    while (p < end && !IsBreak(*p))
+        ++p;
+    return p;
+}
+
 constexpr size_t kBlock = 1 << 20;
 
 }  // namespace
 
 namespace {
 
-// Splits [begin, end) into lines at the end of lines. Unless bLast the part ends right after a
-// line break, and the next part holds the line that follows it. Returns whether some line is a
-// slice of the bytes.
-bool SplitPart(const char* begin, const char* end, bool bLast, BreakPairing pairing,
-               CStringList& lines) {
+// The first byte in [p, end) that the splitting keeps or acts on (from 0x20, a Tab, CR or LF), or
+// end: skips a run of dropped bytes, such as the zeros of a file that is mostly zeros.
+const char* SkipDroppedBytes(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i highestControl = _mm_set1_epi8(0x1F);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, highestControl), v);
+        const __m128i kept = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(control, _mm_set1_epi8(-1)), kept));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && static_cast<unsigned char>(*p) < 0x20 && *p != '\t' && !IsBreak(*p))
+        ++p;
+    return p;
+}
+
+// The Tabs in [p, end).
+size_t CountTabs(const char* p, const char* end) {
+    size_t n = 0;
+#if defined(__SSE2__)
+    // Each Tab takes one from its lane's count (a match is -1); the counts are added up before
+    // any can pass 255.
+    const __m128i tab = _mm_set1_epi8('\t');
+    __m128i total = _mm_setzero_si128();
+    while (end - p >= 16) {
+        __m128i counts = _mm_setzero_si128();
+        for (int k = 0; k < 255 && end - p >= 16; ++k, p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(v, tab));
+        }
+        total = _mm_add_epi64(total, _mm_sad_epu8(counts, _mm_setzero_si128()));
+    }
+    n = static_cast<size_t>(_mm_cvtsi128_si64(total)) +
+        static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
+#endif
+    for (; p < end; ++p)
+        n += *p == '\t' ? 1 : 0;
+    return n;
+}
+
+// Gives the system back the memory pages that lie wholly inside [from, to), bytes that are no
+// longer needed: a text whose Tabs are widened into a new buffer then does not hold the file's
+// bytes as well while the rest is widened.
+void ReleasePages(const char* from, const char* to) {
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(from) + page - 1) & ~(page - 1);
+    const uintptr_t stop = reinterpret_cast<uintptr_t>(to) & ~(page - 1);
+    if (stop > start) ::madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
+}
+
+// Which buffers a part's lines are slices of.
+struct PartSlices {
+    bool bText = false;  // some line lies in the text's own bytes
+    bool bRoom = false;  // some line lies in the room for widened lines
+};
+
+// Splits [begin, end) into lines at the end of lines; unless bLast the part ends right after a
+// line break, and the next part holds the line that follows it. A Tab becomes four spaces, every
+// other byte below 0x20 is dropped. A line without a Tab stays a slice of the text: its bytes only
+// move toward its start, over bytes already taken, and nothing moves where nothing is dropped. A
+// line with a Tab is longer: it is written from room on (which has space for the part's bytes and
+// three more a Tab), and the text's pages that no line needs are given back as the part is read,
+// so that a text of Tabs is not held twice.
+PartSlices SplitPart(char* begin, char* end, char* room, bool bLast, BreakPairing pairing,
+                     CStringList& lines) {
+    PartSlices slices;
     const char* lineStart = begin;
-    const char* p = begin;
-    // A line with a Tab or a dropped byte is built here; every other line stays a slice.
-    CString changed;
-    bool bChanged = false;
-    bool bSliced = false;
+    // The text's bytes before this are needed by no line.
+    const char* released = begin;
+    char* p = begin;
+    char* lineOut = begin;
+    char* o = begin;
+    bool bWidened = false;  // the line is being written in the room
+    const auto put = [&o](const char* from, const char* to) {
+        const auto n = static_cast<size_t>(to - from);
+        if (o != from && n > 0) std::memmove(o, from, n);
+        o += n;
+    };
+    constexpr size_t kReleaseStep = 1 << 20;
     for (;;) {
-        const char* c = FindControlByte(p, end);
+        char* const c = const_cast<char*>(FindControlByte(p, end));
         if (c == end && !bLast && lineStart == end) break;
         if (c == end || IsBreak(*c)) {
-            if (bChanged) {
-                changed.append(p, static_cast<size_t>(c - p));
-                lines.AddTail(changed);
-                changed.clear();
-                bChanged = false;
-            } else {
-                lines.AddTailSlice(lineStart, static_cast<size_t>(c - lineStart));
-                bSliced = bSliced || c != lineStart;
+            put(p, c);
+            const auto n = static_cast<size_t>(o - lineOut);
+            lines.AddTailSlice(lineOut, n);
+            if (bWidened) {
+                slices.bRoom = true;
+                room = o;
+            } else if (n > 0) {
+                slices.bText = true;
+                released = o;
             }
             if (c == end) break;
             p = c + 1;
@@ -75,18 +172,32 @@ bool SplitPart(const char* begin, const char* end, bool bLast, BreakPairing pair
                 ++p;
             }
             lineStart = p;
+            if (bWidened && static_cast<size_t>(p - released) >= kReleaseStep) {
+                ReleasePages(released, p);
+                released = p;
+            }
+            lineOut = o = p;
+            bWidened = false;
             continue;
         }
-        if (bChanged) {
-            changed.append(p, static_cast<size_t>(c - p));
+        put(p, c);
+        if (*c == '\t') {
+            if (!bWidened) {
+                // What the line kept so far goes to the room, and the rest after it.
+                const auto n = static_cast<size_t>(o - lineOut);
+                if (n > 0) std::memcpy(room, lineOut, n);
+                lineOut = room;
+                o = room + n;
+                bWidened = true;
+            }
+            std::memcpy(o, "    ", 4);
+            o += 4;
+            p = c + 1;
         } else {
-            changed.assign(lineStart, static_cast<size_t>(c - lineStart));
-            bChanged = true;
+            p = const_cast<char*>(SkipDroppedBytes(c + 1, end));
         }
-        if (*c == '\t') changed.append(4, ' ');
-        p = c + 1;
     }
-    return bSliced;
+    return slices;
 }
 
 // A big text is split in parts side by side, each part starting a line: right after a break
@@ -94,9 +205,12 @@ bool SplitPart(const char* begin, const char* end, bool bLast, BreakPairing pair
 // place, whichever the pairing, so each part splits alone as it would within the whole.
 constexpr size_t kBytesPerSplitPart = size_t{8} << 20;
 
-const char* LineStartFrom(const char* p, const char* begin, const char* end) {
+char* LineStartFrom(char* p, const char* begin, char* end) {
     for (; p < end; ++p) {
         if (p > begin && IsBreak(p[-1]) && !IsBreak(*p)) return p;
+        // Past a run of breaks, the next place is right after the next break: found 16 bytes at a
+        // time, so that a long line is not walked byte by byte.
+        if (!IsBreak(*p)) p = FindBreak(p, end) - 1;
     }
     return end;
 }
@@ -104,30 +218,47 @@ const char* LineStartFrom(const char* p, const char* begin, const char* end) {
 }  // namespace
 
 void SplitTextToLines(ByteBuffer text, CStringList& lines, BreakPairing pairing) {
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    std::vector<const char*> cuts{begin};
+    char* const begin = text.data();
+    char* const end = begin + text.size();
+    std::vector<char*> cuts{begin};
     const size_t nWanted = PartsFor(text.size(), kBytesPerSplitPart);
     for (size_t k = 1; k < nWanted; ++k) {
-        const char* cut = LineStartFrom(begin + text.size() / nWanted * k, begin, end);
+        char* cut = LineStartFrom(begin + text.size() / nWanted * k, begin, end);
         if (cut > cuts.back() && cut < end) cuts.push_back(cut);
     }
     cuts.push_back(end);
 
     const size_t nParts = cuts.size() - 1;
+    // The lines with Tabs grow: they are written into room of their own, each part's at its
+    // place there, and stay slices of it, with no heap block for each.
+    std::vector<size_t> places(nParts + 1, 0);
+    RunParts(nParts, [&](size_t k) { places[k + 1] = CountTabs(cuts[k], cuts[k + 1]); });
+    for (size_t k = 0; k < nParts; ++k)
+        places[k + 1] = places[k] + 3 * places[k + 1] + static_cast<size_t>(cuts[k + 1] - cuts[k]);
+    const bool bTabs = places[nParts] != text.size();
+    ByteBuffer room;
+    if (bTabs) {
+        if (!room.Reserve(places[nParts])) throw std::bad_alloc();
+        room.SetSize(places[nParts]);
+    }
+
     std::vector<CStringList> parts(nParts);
-    std::vector<char> sliced(nParts, 0);
+    std::vector<PartSlices> slices(nParts);
     RunParts(nParts, [&](size_t k) {
-        sliced[k] = SplitPart(cuts[k], cuts[k + 1], k + 1 == nParts, pairing, parts[k]) ? 1 : 0;
+        char* const at = bTabs ? room.data() + places[k] : nullptr;
+        slices[k] = SplitPart(cuts[k], cuts[k + 1], at, k + 1 == nParts, pairing, parts[k]);
     });
 
     // Whole before it replaces the lines: memory running out leaves them as they were.
     CStringList whole = std::move(parts[0]);
     for (size_t k = 1; k < nParts; ++k)
         whole.AppendAll(std::move(parts[k]));
-    // The slices point into the buffer, which moves into the list without its bytes moving.
-    if (std::find(sliced.begin(), sliced.end(), 1) != sliced.end()) {
+    // The slices point into the buffers, which move into the list without their bytes moving.
+    if (std::any_of(slices.begin(), slices.end(), [](const PartSlices& s) { return s.bText; })) {
         whole.KeepBytes(std::move(text));
+    }
+    if (std::any_of(slices.begin(), slices.end(), [](const PartSlices& s) { return s.bRoom; })) {
+        whole.KeepBytes(std::move(room));
     }
     lines = std::move(whole);
 }

@@ -19,10 +19,10 @@ fi
 check_exits "the measuring run ends"
 [ -n "$vm_kb" ] || e2e_die "no VmSize for the editor"
 
-# A file far bigger than what the limit leaves: its bytes find no room, whatever the machine
-# has. Sparse, so that it costs no disk.
+# A file bigger than what the limit leaves: its bytes find no room, whatever the machine has.
+# Written out, not sparse: the holes of a sparse file are read as a few zeros, which fit.
 huge="$E2E_WORK/huge.txt"
-truncate -s 8G "$huge" || e2e_die "no sparse file"
+head -c 1536M /dev/zero >"$huge" || e2e_die "no room for the huge file"
 
 # Room enough for the window, its dialogs and their threads, not for the file.
 E2E_MEMORY_LIMIT_KB=$((vm_kb + 768 * 1024))
@@ -66,6 +66,8 @@ else
     e2e_key alt+a ctrl+Insert
     check_eq "typing goes on" "$(printf 'keep me too' | e2e_hex)" "$(e2e_wait_clip 'keep me too')"
 fi
+
+rm -f "$huge"
 
 # A huge Paste: another program offers far more text than the limit leaves room for. Shift+Insert
 # shows the same box; the text, its title and the editor stay, and an ordinary Paste works after.

@@ -157,6 +157,58 @@ TEST_F(FileIoTest, EveryByteFrom0x20ComesBackInTheFormItWasWrittenIn) {
     }
 }
 
+TEST_F(FileIoTest, ASparseFileReadsAsItsBytesDo) {
+    // Holes of odd and even lengths, first, between data and last, beside zeros of the data and
+    // inside UTF-16 units; each file is read as its bytes written out whole read.
+    constexpr off_t kBlock = 1 << 16;
+    struct Piece {
+        off_t at;
+        std::string bytes;
+    };
+    struct Case {
+        const char* name;
+        bool bUnicode;
+        off_t size;
+        std::vector<Piece> pieces;
+    };
+    const std::string unit = "A\0\x38\x04\x06\x03\r\0\n\0"s;
+    const Case cases[] = {
+        {"nothing but a hole", false, 3 * kBlock + 1, {}},
+        {"nothing but a hole, as UTF-16", true, 3 * kBlock + 1, {}},
+        {"a hole first and last", false, 4 * kBlock + 3, {{2 * kBlock, "ab\r\r\0\ncd"s}}},
+        {"data, an odd hole, data, with breaks beside the hole",
+         false,
+         3 * kBlock,
+         {{0, "ab\r"}, {2 * kBlock + 1, "\ncd\0"s}}},
+        {"UTF-16 without its mark, a unit cut by a hole",
+         true,
+         3 * kBlock + 1,
+         {{0, "A\0B"s}, {kBlock, unit}, {2 * kBlock + 1, "\0"s + unit}}},
+        {"UTF-16 with its mark", true, 3 * kBlock, {{0, "\xFF\xFE" + unit}, {2 * kBlock, unit}}},
+        {"UTF-8", false, 3 * kBlock, {{0, "\xD0\x96\r\n"}, {2 * kBlock, "\xD1\x91"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string whole(static_cast<size_t>(c.size), '\0');
+        const std::string sparse = PathOf("sparse.txt");
+        const int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, c.size), 0);
+        for (const Piece& piece : c.pieces) {
+            whole.replace(static_cast<size_t>(piece.at), piece.bytes.size(), piece.bytes);
+            ASSERT_EQ(::pwrite(fd, piece.bytes.data(), piece.bytes.size(), piece.at),
+                      static_cast<ssize_t>(piece.bytes.size()));
+        }
+        ::close(fd);
+        const std::string full = PathOf("full.txt");
+        PutFile(full, whole);
+        view.SetModeMirrors(false, c.bUnicode);
+        const Lines expected = Open(full);
+        EXPECT_EQ(Open(sparse), expected);
+        EXPECT_TRUE(host.TakeMessageBoxes().empty());
+    }
+}
+
 TEST_F(FileIoTest, DecodesEachFormFromItsBytes) {
     struct Case {
         const char* name;

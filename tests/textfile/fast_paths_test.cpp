@@ -549,6 +549,23 @@ TEST(SplitTextToLines, LinesOutliveTheBufferAndMoveWithTheList) {
     EXPECT_EQ(LinesOf(fromView), expected);
 }
 
+TEST(SplitTextToLines, LinesWithoutTabsAmongManyWithTabsKeepTheirBytes) {
+    // 20 MB in parts, nearly every line with a Tab: the text's pages behind the widened lines are
+    // given back while it is split, and the few plain lines among them must keep their bytes.
+    std::string text;
+    for (size_t i = 0; text.size() < (20u << 20); ++i) {
+        const std::string body = Plain(30 + i % 50, i);
+        text += i % 40000 == 7 ? body + "\x01" + body : body + "\t" + body;
+        text += i % 3 == 0 ? "\r\n" : "\n";
+    }
+    std::vector<std::string> expected;
+    for (auto& line : ReferenceSplit(text))
+        expected.push_back(std::move(line.text));
+    CStringList list;
+    SplitTextToLines(std::string_view(text), list);
+    ASSERT_EQ(LinesOf(list), expected);
+}
+
 TEST(SplitTextToLines, ABigTextSplitInPartsGivesTheLinesOfTheWhole) {
     // 24 MB: split by three threads, each part starting a line. Runs of breaks and control
     // bytes everywhere put some cuts right into them; the joined list must then edit as any.

@@ -62,6 +62,17 @@ TEST(SplitTextToLines, BreaksTabsAndControlBytes) {
              "\0e\x08\x0B\x0E\x1F"
              "f"s,
          {"abcdef"}},
+        {"a run of dropped bytes longer than a block of sixteen",
+         "ab"s + std::string(40, '\0') + "\x01\x1F" + "cd",
+         {"abcd"}},
+        {"dropped bytes on both sides of a Tab",
+         "a\x01"
+         "b\tc\x02"
+         "d",
+         {"ab    cd"}},
+        {"a Tab, then a dropped byte", "\tx"s + "\0y"s, {"    xy"}},
+        {"a line of dropped bytes alone is empty", "a\r\n\x01\x02\r\nb", {"a", "", "b"}},
+        {"a dropped byte right before CR LF", "a"s + "\0\r\nb"s, {"a", "b"}},
         {"0x20 to 0xFF stay, 0x7F included",
          "\x20\x7F\x80\x98\xA0\xFF",
          {"\x20\x7F\x80\x98\xA0\xFF"}},
