@@ -8,7 +8,7 @@ void RowCache::MarkFrom(int nFirstRow) {
         m_rows[r].m_bValid = false;
 }
 
-void RowCache::Record(size_t row, std::string_view text, int nSelFrom, int nSelTo) {
+void RowCache::Record(size_t row, std::string_view text, int nSelFrom, int nSelTo, Pixels nLeft) {
     if (row >= m_rows.size()) return;
     ScreenRow& record = m_rows[row];
     // Assigning keeps the row's buffer: a row redrawn with text no longer than before allocates
@@ -16,5 +16,6 @@ void RowCache::Record(size_t row, std::string_view text, int nSelFrom, int nSelT
     record.m_strText.assign(text.data(), text.size());
     record.m_nSelFrom = nSelFrom;
     record.m_nSelTo = nSelTo;
+    record.m_nLeft = nLeft;
     record.m_bValid = true;
 }

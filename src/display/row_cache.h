@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "base/types.h"
+#include "display/text_metrics.h"
 
 // What one visible row showed when it was last painted.
 struct ScreenRow {
     CString m_strText;
     int m_nSelFrom = 0;
     int m_nSelTo = 0;
+    // Where the text starts in the window, for a row that shows only the visible part of a long
+    // line; 0 for any other row.
+    Pixels m_nLeft = 0;
     bool m_bValid = false;
 };
 
@@ -34,18 +38,19 @@ class RowCache {
     void MarkFrom(int nFirstRow);
     // Whether the row was painted with this text and these selected columns and not marked since.
     // Asked for every visible row on every repaint, so it is inline.
-    bool Shows(size_t row, std::string_view text, int nSelFrom, int nSelTo) const {
+    bool Shows(size_t row, std::string_view text, int nSelFrom, int nSelTo,
+               Pixels nLeft = 0) const {
         if (row >= m_rows.size()) return false;
         const ScreenRow& record = m_rows[row];
         return record.m_bValid && record.m_nSelFrom == nSelFrom && record.m_nSelTo == nSelTo &&
-               record.m_strText == text;
+               record.m_nLeft == nLeft && record.m_strText == text;
     }
     // The text the row showed when it was last painted, marked since or not ("" if never).
     std::string_view TextOf(size_t row) const {
         return row < m_rows.size() ? std::string_view(m_rows[row].m_strText) : std::string_view();
     }
     // The row has just been painted so.
-    void Record(size_t row, std::string_view text, int nSelFrom, int nSelTo);
+    void Record(size_t row, std::string_view text, int nSelFrom, int nSelTo, Pixels nLeft = 0);
 
   private:
     std::vector<ScreenRow> m_rows;

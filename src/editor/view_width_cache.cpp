@@ -23,20 +23,20 @@ void CQuorvelView::WidthCacheUpdate(POSITION posLine, std::string_view text) {
     }
     const auto dc = GetClientDC();
     dc->SelectObject(&m_font);
-    m_widthCache.OfferEdited(posLine, dc->GetTextExtent(text));
+    m_widthCache.OfferEdited(posLine, LinePrefixWidth(posLine, text, text.size(), dc->Advances()));
 }
 
-int CQuorvelView::GetMaxLineWidth(CDC*) {
+Pixels CQuorvelView::GetMaxLineWidth(CDC*) {
     if (m_widthCache.IsEmpty()) WidthCacheRebuild();
     return m_widthCache.Widest();
 }
 
-int CQuorvelView::MaxLineWidth() {
+Pixels CQuorvelView::MaxLineWidth() {
     return GetMaxLineWidth(nullptr);
 }
 
-std::vector<std::pair<POSITION, int>> CQuorvelView::WidthCacheEntries() const {
-    std::vector<std::pair<POSITION, int>> entries;
+std::vector<std::pair<POSITION, Pixels>> CQuorvelView::WidthCacheEntries() const {
+    std::vector<std::pair<POSITION, Pixels>> entries;
     for (const WidthEntry& entry : m_widthCache.Entries())
         entries.emplace_back(entry.m_posLine, entry.m_nWidth);
     return entries;
