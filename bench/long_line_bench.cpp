@@ -40,17 +40,21 @@ double Seconds(Clock::duration d) {
 void Time(const char* name, int nRepeats, HeadlessWindowHost& host,
           const std::function<void()>& set, const std::function<void()>& step) {
     std::vector<double> times;
+    size_t nDrawn = 0;
     for (int i = 0; i < nRepeats; ++i) {
         set();
         host.TakeDrawing();
         const auto start = Clock::now();
         step();
         times.push_back(Seconds(Clock::now() - start));
-        host.TakeDrawing();
+        // What the step drew, so that a step that draws nothing shows.
+        for (const DrawOp& op : host.TakeDrawing())
+            nDrawn += op.kind == DrawOp::Kind::Text ? op.text.size() : 0;
     }
     std::sort(times.begin(), times.end());
-    std::printf("%-34s %12.3f ms  (min %.3f, max %.3f)\n", name, times[times.size() / 2] * 1e3,
-                times.front() * 1e3, times.back() * 1e3);
+    std::printf("%-34s %12.3f ms  (min %.3f, max %.3f; %zu bytes drawn a step)\n", name,
+                times[times.size() / 2] * 1e3, times.front() * 1e3, times.back() * 1e3,
+                nDrawn / static_cast<size_t>(nRepeats));
     std::fflush(stdout);
 }
 

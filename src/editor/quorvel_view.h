@@ -441,6 +441,8 @@ class CQuorvelView : public CWnd,
                       const AdvanceTable& advances);
     LinePrefix LinePrefixAtWidth(POSITION posLine, std::string_view text, Pixels nTarget,
                                  PrefixReach reach, const AdvanceTable& advances);
+    // LoadLine of the caret line, which a long line that is already the working copy skips.
+    void ReloadWorkingCopy();
     // The caret line's node, found without moving m_posCur.
     POSITION CaretLineNode() { return m_lines.FindIndex(m_nLine - 1); }
     // The working copy, which was its stored line, had the bytes removed at byte at replaced by
@@ -571,6 +573,10 @@ class CQuorvelView : public CWnd,
     bool m_bShift = false;
     bool m_bCtrl = false;
     CString m_curLine;
+    // The node the working copy was last loaded from or stored to, and the list's change count
+    // then.
+    POSITION m_posWorking = nullptr;
+    unsigned long long m_nWorkingChanges = 0;
     CStringList m_lines;
     int m_nLineHeight = 16;
     CFont m_font;

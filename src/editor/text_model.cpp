@@ -33,12 +33,16 @@ POSITION CQuorvelView::FindLine(int n) {
 
 void CQuorvelView::LoadLine(int n) {
     m_curLine.assign(CStringList::GetAt(FindLine(n)));
+    m_posWorking = m_posCur;
+    m_nWorkingChanges = m_lines.ChangeCount();
 }
 
 void CQuorvelView::StoreLine(int n) {
     const unsigned long long nBefore = m_lines.ChangeCount();
     m_lines.SetAt(FindLine(n), m_curLine);
     LineIndexesStored(m_posCur, nBefore);
+    m_posWorking = m_posCur;
+    m_nWorkingChanges = m_lines.ChangeCount();
     WidthCacheRemove(m_posCur);
     WidthCacheUpdate(m_posCur, m_curLine);
 }

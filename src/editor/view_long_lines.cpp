@@ -114,6 +114,17 @@ void CQuorvelView::LineIndexesStored(POSITION posLine, unsigned long long nBefor
     }
 }
 
+void CQuorvelView::ReloadWorkingCopy() {
+    // Every edit stores the working copy before the caret is placed: a long line loaded from or
+    // stored to this node while the list has not changed since is that line, and is not copied
+    // once more.
+    const POSITION posLine = FindLine(m_nLine);
+    const bool bSame = posLine && posLine == m_posWorking &&
+                       m_nWorkingChanges == m_lines.ChangeCount() &&
+                       CStringList::GetAt(posLine).size() == m_curLine.size();
+    if (m_curLine.size() < kIndexedLineBytes || !bSame) LoadLine(m_nLine);
+}
+
 CQuorvelView::VisiblePart CQuorvelView::VisiblePartOf(POSITION posLine, std::string_view text,
                                                       Pixels x, bool bWholeRuns,
                                                       const AdvanceTable& advances) {

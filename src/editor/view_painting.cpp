@@ -226,13 +226,8 @@ void CQuorvelView::MarkRows(int nFirstRow) {
 }
 
 bool CQuorvelView::PlaceCaret(CDC* pDC) {
-    // The working copy is its line again; a long one that has its line's length already is not
-    // copied once more.
-    const POSITION posLine = FindLine(m_nLine);
-    if (m_curLine.size() < kIndexedLineBytes || !posLine ||
-        CStringList::GetAt(posLine).size() != m_curLine.size()) {
-        LoadLine(m_nLine);
-    }
+    ReloadWorkingCopy();
+    const POSITION posLine = m_posCur;
     const Pixels w = m_nCol <= 0 ? 0
                                  : LinePrefixWidth(posLine, m_curLine, static_cast<size_t>(m_nCol),
                                                    pDC->Advances());

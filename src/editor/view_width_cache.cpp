@@ -16,14 +16,21 @@ void CQuorvelView::WidthCacheRemove(POSITION posLine) {
 }
 
 void CQuorvelView::WidthCacheUpdate(POSITION posLine, std::string_view text) {
-    if (m_widthCache.IsEmpty()) {
+    // A text of this one line is rebuilt by offering it: its width may come from its index.
+    const bool bOnlyLine = m_lines.GetCount() == 1 && m_lines.GetHeadPosition() == posLine;
+    if (m_widthCache.IsEmpty() && !bOnlyLine) {
         // The line is measured there with the rest.
         WidthCacheRebuild();
         return;
     }
     const auto dc = GetClientDC();
     dc->SelectObject(&m_font);
-    m_widthCache.OfferEdited(posLine, LinePrefixWidth(posLine, text, text.size(), dc->Advances()));
+    const Pixels nWidth = LinePrefixWidth(posLine, text, text.size(), dc->Advances());
+    if (m_widthCache.IsEmpty()) {
+        m_widthCache.OfferRebuilt(posLine, nWidth);
+    } else {
+        m_widthCache.OfferEdited(posLine, nWidth);
+    }
 }
 
 Pixels CQuorvelView::GetMaxLineWidth(CDC*) {

@@ -137,6 +137,31 @@ TEST(LongLine, EditsKeepTheLineWidthExact) {
     check("Enter and Backspace inside");
 }
 
+// Two long lines of one length: a click or a key onto the other makes it the working copy.
+TEST(LongLine, TheWorkingCopyFollowsTheCaretBetweenLinesOfOneLength) {
+    const CharWidths& widths = DefaultProportionalWidths();
+    const std::string first = LongLine(kIndexedLineBytes + 10, 1);
+    const std::string second = LongLine(kIndexedLineBytes + 10, 2);
+    Editor e(300, 100, widths, {first, second});
+    e.Click(50, 8);
+    e.Click(50, 24);
+    CheckTextInvariants(e.view);
+    const TextPos caret = e.view.Caret();
+    ASSERT_EQ(caret.nLine, 2);
+    e.Type("W");
+    std::string typed = second;
+    typed.insert(static_cast<size_t>(caret.nCol), "W");
+    EXPECT_TRUE(e.ViewLines()[0] == first);
+    EXPECT_TRUE(e.ViewLines()[1] == typed);
+    e.Key(VK_UP);
+    CheckTextInvariants(e.view);
+    e.Key(VK_DOWN);
+    e.Char(8);
+    CheckTextInvariants(e.view);
+    EXPECT_TRUE(e.ViewLines()[1] == second);
+    EXPECT_EQ(e.view.MaxLineWidth(), std::max(Width(widths, first), Width(widths, second)));
+}
+
 // A line wider than an int reaches: the bar counts scaled units, the thumb and the pages move the
 // text as far as the line goes, and the caret follows End and Home.
 TEST(LongLine, HorizontalBarIsScaledPastTheIntRange) {
