@@ -1,6 +1,7 @@
 // Cost of keys, caret moves, clicks, repaints and horizontal scrolls on one very long line.
-// Usage: vestrum_bench_long_line [MEGABYTES [REPEATS]] (100 and 5 by default). Prints the median
-// time of each step; each step is repeated the same way from the same place.
+// Usage: vestrum_bench_long_line [MEGABYTES [REPEATS [spelling]]] (100 and 5 by default; spelling:
+// the check on, with the system's dictionaries or the tests' own). Prints the median time of each
+// step; each step is repeated the same way from the same place.
 #include <malloc.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "platform/constants.h"
 #include "platform/headless/headless_window.h"
 #include "sample_text.h"
+#include "spelling/hunspell_checker.h"
 
 namespace {
 
@@ -65,10 +67,21 @@ int main(int argc, char** argv) {
     const size_t nMegabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100;
     const int nRepeats = argc > 2 ? std::atoi(argv[2]) : 5;
     const size_t nBytes = nMegabytes << 20;
+    const bool bSpelling = argc > 3 && std::string(argv[3]) == "spelling";
 
     HeadlessWindowHost host(1280, 1024);
     CQuorvelView view;
     view.AttachHost(&host);
+    HunspellChecker checker;
+    if (bSpelling) {
+        checker.LoadSystemDictionaries();
+        const std::string folder = VESTRUM_TEST_DICTIONARIES;
+        if (!checker.HasLanguage(SpellLanguage::Russian)) {
+            checker.LoadDictionary(SpellLanguage::Russian,
+                                   {folder + "/test_ru.aff", folder + "/test_ru.dic"});
+        }
+        view.SetSpellChecker(&checker, "");
+    }
     auto start = Clock::now();
     {
         CStringList lines;

@@ -40,6 +40,11 @@ enum class Conversion;
 constexpr UINT kCharDelete = 1001;
 constexpr UINT kCharEnter = 1002;
 
+// The longest line the editor holds: columns are ints, and a few more bytes must fit after it.
+constexpr size_t kMostLineBytes = (size_t{1} << 31) - (size_t{1} << 20);
+// Whether a line of the text is longer than that.
+bool HasTooLongLine(const CStringList& lines);
+
 // Rows of the screen-row cache.
 constexpr int kScreenRows = 50;
 
@@ -491,7 +496,8 @@ class CQuorvelView : public CWnd,
     // Open without its dialog: the save question, the other instance's question, the reading.
     ReadResult OpenChosenFile(const std::string& path);
     // What Open does with the result of reading a file: the text replaces the editor's on ReadOk.
-    void TakeReadText(ReadResult result, FileText text, const std::string& path);
+    // A file with a line longer than the columns reach is refused with a message (ReadFailed).
+    ReadResult TakeReadText(ReadResult result, FileText text, const std::string& path);
     // Before Save writes the file: false when another program changed it since it was read or
     // saved and the user chose not to overwrite it.
     bool ConfirmOverwriteOfChangedFile();

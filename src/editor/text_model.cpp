@@ -1,4 +1,5 @@
 // The view's text model: construction, line access, editing primitives, line splits and joins.
+#include <new>
 #include <utility>
 
 #include "dialogs/find_dlg.h"
@@ -37,7 +38,17 @@ void CQuorvelView::LoadLine(int n) {
     m_nWorkingChanges = m_lines.ChangeCount();
 }
 
+bool HasTooLongLine(const CStringList& lines) {
+    for (POSITION pos = lines.GetHeadPosition(); pos; pos = CStringList::Next(pos)) {
+        if (CStringList::GetAt(pos).size() > kMostLineBytes) return true;
+    }
+    return false;
+}
+
 void CQuorvelView::StoreLine(int n) {
+    // An edit that would make a line longer than the columns reach is taken back as one that ran
+    // out of memory is.
+    if (m_curLine.size() > kMostLineBytes) throw std::bad_alloc();
     const unsigned long long nBefore = m_lines.ChangeCount();
     m_lines.SetAt(FindLine(n), m_curLine);
     LineIndexesStored(m_posCur, nBefore);

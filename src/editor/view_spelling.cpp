@@ -106,7 +106,10 @@ bool CQuorvelView::IsWordKnown(SpellLanguage language, const CString& word) {
 CQuorvelView::RowSpellKey CQuorvelView::SpellKeyOfRow(std::string_view text, int nLine) {
     if (!IsSpellingActive()) return RowSpellKey{0, -1};
     if (nLine != m_nLine) return RowSpellKey{m_nSpellGeneration, -1};
-    if (m_caretKey.nGeneration == m_nSpellGeneration && m_caretKey.nLine == nLine &&
+    // A long line is not copied into the memo nor compared with it: working the key out again
+    // costs only the word at the caret.
+    const bool bMemo = text.size() < kIndexedLineBytes;
+    if (bMemo && m_caretKey.nGeneration == m_nSpellGeneration && m_caretKey.nLine == nLine &&
         m_caretKey.nCol == m_nCol && m_caretKey.text == text) {
         return m_caretKey.key;
     }
@@ -119,6 +122,7 @@ CQuorvelView::RowSpellKey CQuorvelView::SpellKeyOfRow(std::string_view text, int
                               static_cast<size_t>(word->nEnd - word->nStart));
         if (!IsWordKnown(*word->language, m_strSpellWord)) key.nCaretWordStart = word->nStart;
     }
+    if (!bMemo) return key;
     m_caretKey.nGeneration = m_nSpellGeneration;
     m_caretKey.nLine = nLine;
     m_caretKey.nCol = m_nCol;
@@ -294,14 +298,15 @@ std::vector<CQuorvelView::MisspelledWord> CQuorvelView::VisibleMisspellings() {
     const Pixels x = 2 - m_nScrollX;
     POSITION pos = m_lines.FindIndex(m_nTopLine);
     for (int nLine = m_nTopLine + 1, y = 2; pos && y < client.bottom; ++nLine, y += m_nLineHeight) {
+        const POSITION posLine = pos;
         const std::string_view text = CStringList::GetNext(pos);
-        const int length = static_cast<int>(text.size());
         const int nFrom =
-            x < 0 ? PrefixAtWidth(advances, text.data(), length, -x, PrefixReach::Within).nCount
+            x < 0 ? static_cast<int>(
+                        LinePrefixAtWidth(posLine, text, -x, PrefixReach::Within, advances).nCount)
                   : 0;
-        const int nTo =
-            PrefixAtWidth(advances, text.data(), length, client.right - x, PrefixReach::Covering)
-                .nCount;
+        const int nTo = static_cast<int>(
+            LinePrefixAtWidth(posLine, text, client.right - x, PrefixReach::Covering, advances)
+                .nCount);
         for (const SpellWord& word : UnknownWordsOf(text, nLine, nFrom, nTo))
             words.push_back(MisspelledWord{nLine, word.nStart, word.nEnd});
     }
