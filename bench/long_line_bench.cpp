@@ -149,5 +149,38 @@ int main(int argc, char** argv) {
     Time("click mid-window after the drag", nRepeats, host, none, [&] { click(640, 8); });
     std::printf("caret at column %d of %zu, scrolled %lld px\n", view.Caret().nCol,
                 view.WorkingCopy().size(), static_cast<long long>(view.ScrollX()));
+
+    // The long line between two short ones: Down onto it and Up off it keep the caret's x.
+    {
+        CStringList lines;
+        lines.AddTail("a short line above");
+        lines.AddTail(MakeLongLine(nBytes));
+        lines.AddTail("a short line below");
+        view.ResetText(&lines);
+    }
+    view.SendMessage(WM_PAINT, 0, 0);
+    host.TakeDrawing();
+    const auto top = [&] {
+        view.SendMessage(WM_KEYDOWN, VK_CONTROL, 0);
+        key(VK_PRIOR);
+        view.SendMessage(WM_KEYUP, VK_CONTROL, 0);
+        key(VK_END);
+    };
+    Time("Down onto the long line", nRepeats, host, top, [&] { key(VK_DOWN); });
+    Time(
+        "Down off the long line", nRepeats, host,
+        [&] {
+            top();
+            key(VK_DOWN);
+        },
+        [&] { key(VK_DOWN); });
+    Time(
+        "Up onto the long line", nRepeats, host,
+        [&] {
+            top();
+            key(VK_DOWN);
+            key(VK_DOWN);
+        },
+        [&] { key(VK_UP); });
     return 0;
 }
