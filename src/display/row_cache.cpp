@@ -8,23 +8,14 @@ void RowCache::MarkFrom(int nFirstRow) {
         m_rows[r].m_bValid = false;
 }
 
-void RowCache::Record(size_t row, std::string_view text, int nSelFrom, int nSelTo,
-                      std::optional<unsigned long long> nVersion) {
+void RowCache::Record(size_t row, std::string_view text, int nSelFrom, int nSelTo, Pixels nLeft) {
     if (row >= m_rows.size()) return;
     ScreenRow& record = m_rows[row];
-    record.m_bLong = nVersion && text.size() >= kLongText;
-    if (record.m_bLong) {
-        record.m_pLong = text.data();
-        record.m_nLong = text.size();
-        record.m_nVersion = *nVersion;
-        // A long copy held before goes.
-        CString().swap(record.m_strText);
-    } else {
-        // Assigning keeps the row's buffer: a row redrawn with text no longer than before
-        // allocates nothing.
-        record.m_strText.assign(text.data(), text.size());
-    }
+    // Assigning keeps the row's buffer: a row redrawn with text no longer than before allocates
+    // nothing.
+    record.m_strText.assign(text.data(), text.size());
     record.m_nSelFrom = nSelFrom;
     record.m_nSelTo = nSelTo;
+    record.m_nLeft = nLeft;
     record.m_bValid = true;
 }

@@ -3,22 +3,20 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "base/types.h"
+#include "display/text_metrics.h"
 
-// What one visible row showed when it was last painted: a copy of its text, or for a long text
-// where it lay and the version of the lines it was part of.
+// What one visible row showed when it was last painted.
 struct ScreenRow {
     CString m_strText;
-    const char* m_pLong = nullptr;
-    size_t m_nLong = 0;
-    unsigned long long m_nVersion = 0;
-    bool m_bLong = false;
     int m_nSelFrom = 0;
     int m_nSelTo = 0;
+    // Where the text starts in the window, for a row that shows only the visible part of a long
+    // line; 0 for any other row.
+    Pixels m_nLeft = 0;
     bool m_bValid = false;
 };
 
@@ -38,36 +36,21 @@ class RowCache {
 
     // Marks every row from nFirstRow on as not showing what it must; nothing beyond the last row.
     void MarkFrom(int nFirstRow);
-    // A text of this length or more that comes with a version is not copied: a line of 100 MB is
-    // then held once, and a repaint does not compare it byte by byte.
-    static constexpr size_t kLongText = size_t{1} << 20;
-
     // Whether the row was painted with this text and these selected columns and not marked since.
-    // nVersion, when given, changes whenever the bytes at the text's address may have changed (a
-    // line list's change count): a long text is then the same when its address, its length and
-    // the version are, and otherwise taken as changed. Asked for every visible row on every
-    // repaint, so it is inline.
+    // Asked for every visible row on every repaint, so it is inline.
     bool Shows(size_t row, std::string_view text, int nSelFrom, int nSelTo,
-               std::optional<unsigned long long> nVersion = std::nullopt) const {
+               Pixels nLeft = 0) const {
         if (row >= m_rows.size()) return false;
         const ScreenRow& record = m_rows[row];
-        if (!record.m_bValid || record.m_nSelFrom != nSelFrom || record.m_nSelTo != nSelTo) {
-            return false;
-        }
-        if (record.m_bLong) {
-            return nVersion && *nVersion == record.m_nVersion && text.data() == record.m_pLong &&
-                   text.size() == record.m_nLong;
-        }
-        return record.m_strText == text;
+        return record.m_bValid && record.m_nSelFrom == nSelFrom && record.m_nSelTo == nSelTo &&
+               record.m_nLeft == nLeft && record.m_strText == text;
     }
-    // The text the row showed when it was last painted, marked since or not ("" if never, and
-    // for a long text recorded with a version).
+    // The text the row showed when it was last painted, marked since or not ("" if never).
     std::string_view TextOf(size_t row) const {
         return row < m_rows.size() ? std::string_view(m_rows[row].m_strText) : std::string_view();
     }
     // The row has just been painted so.
-    void Record(size_t row, std::string_view text, int nSelFrom, int nSelTo,
-                std::optional<unsigned long long> nVersion = std::nullopt);
+    void Record(size_t row, std::string_view text, int nSelFrom, int nSelTo, Pixels nLeft = 0);
 
   private:
     std::vector<ScreenRow> m_rows;

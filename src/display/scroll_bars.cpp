@@ -25,3 +25,9 @@ ScrollBarsNeeded ScrollBarsFor(const ScrollExtent& e) {
     }
     return ScrollBarsNeeded{needV, needH};
 }
+
+Pixels HorizontalBarUnit(Pixels nExtent) {
+    // Half the int range: the bar's own sums of a position and a page stay inside it.
+    constexpr Pixels kMostUnits = Pixels{1} << 30;
+    return nExtent <= kMostUnits ? 1 : (nExtent + kMostUnits - 1) / kMostUnits;
+}

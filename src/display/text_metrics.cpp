@@ -2,90 +2,60 @@
 #include "display/text_metrics.h"
 
 #include <algorithm>
-#include <cstdlib>
 
-int ColumnAtX(const AdvanceTable& advances, std::string_view line, int x) {
-    const char* text = line.data();
-    // Bisect over a window [workStart, workStart + workLength) of the line; a window shorter
-    // than n + 1 characters simply ends with the line.
-    int n = static_cast<int>(line.size());
-    int base = 0;
-    int acc = 0;
-    int workStart = 0;
-    int workLength = n;
-    while (n > 2) {
-        const int half = n / 2;
-        const int w = acc + TextWidth(advances, text + workStart, std::min(half, workLength));
-        if (w > x) {
-            n = half;
-            workLength = std::min(n + 1, workLength);
+#include "display/width_search.h"
+
+namespace {
+
+// Bytes summed in one call: no advance a font gives makes their int sum overflow.
+constexpr size_t kSumChunk = size_t{1} << 18;
+
+// The width of a prefix, measured from the prefix asked last or from the start, whichever is
+// nearer: the searches ask for prefixes near one another, so a search reads the text about once.
+class WidthFromLast {
+  public:
+    WidthFromLast(const AdvanceTable& advances, const char* text)
+        : m_advances(advances), m_text(text) {}
+    Pixels operator()(long long k) const {
+        const auto sum = [this](long long from, long long to) {
+            return WidthOf(m_advances, m_text + from, static_cast<size_t>(to - from));
+        };
+        if (k >= m_nLast) {
+            m_nWidth += sum(m_nLast, k);
+        } else if (m_nLast - k < k) {
+            m_nWidth -= sum(k, m_nLast);
         } else {
-            acc = w;
-            base += half;
-            n -= half;
-            workStart += half;
-            workLength = std::max(0, std::min(n + 1, workLength - half));
+            m_nWidth = sum(0, k);
         }
+        m_nLast = k;
+        return m_nWidth;
     }
-    // At most three candidates; of two equally near columns the smaller wins.
-    int best = base;
-    int bestDistance = 1000000;
-    for (int i = base; i <= base + n; ++i) {
-        const int d = std::abs(TextWidth(advances, text, i) - x);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    return best;
+
+  private:
+    const AdvanceTable& m_advances;
+    const char* m_text;
+    mutable long long m_nLast = 0;
+    mutable Pixels m_nWidth = 0;
+};
+
+}  // namespace
+
+Pixels WidthOf(const AdvanceTable& advances, const char* s, size_t n) {
+    Pixels width = 0;
+    for (size_t done = 0; done < n; done += kSumChunk)
+        width += SumOfAdvances(advances, s + done, std::min(kSumChunk, n - done));
+    return width;
 }
 
-PrefixFit PrefixAtWidth(const AdvanceTable& advances, const char* text, int nLength, int nTarget,
+int ColumnAtX(const AdvanceTable& advances, std::string_view line, Pixels x) {
+    const WidthFromLast width(advances, line.data());
+    return static_cast<int>(SearchColumnAtX(width, static_cast<long long>(line.size()), x));
+}
+
+PrefixFit PrefixAtWidth(const AdvanceTable& advances, const char* text, int nLength, Pixels nTarget,
                         PrefixReach reach) {
-    // Outside what callers pass (no text, no width): the measuring below stays defined.
-    nLength = std::max(0, nLength);
-    nTarget = std::max(0, nTarget);
-    const auto W = [&advances, text](int k) { return TextWidth(advances, text, k); };
-    const int total = W(nLength);
-    int count = nLength;
-    if (total > nTarget) {
-        // Start from an estimate by the average advance, correct it in steps sized by the pixels
-        // still missing, then bisect the small window that is left.
-        const float avg = static_cast<float>(total) / static_cast<float>(nLength);
-        const int est = std::min(nLength, static_cast<int>(static_cast<float>(nTarget) / avg));
-        int lo = est;
-        int wlo = W(lo);
-        while (lo > 0 && wlo >= nTarget) {
-            lo -= std::max(1, static_cast<int>(static_cast<float>(wlo - nTarget) / avg));
-            if (lo < 0) lo = 0;
-            wlo = W(lo);
-        }
-        int hi = est;
-        int whi = W(hi);
-        while (whi <= nTarget && hi < nLength) {
-            hi += std::max(1, static_cast<int>(static_cast<float>(nTarget - whi) / avg));
-            if (hi > nLength) hi = nLength;
-            whi = W(hi);
-        }
-        int r = hi - lo;
-        int workStart = lo;
-        int workLength = std::min(r + 1, nLength - lo);
-        while (r > 1) {
-            const int half = r / 2;
-            const int w = wlo + TextWidth(advances, text + workStart, std::min(half, workLength));
-            if (w > nTarget) {
-                r = half;
-                workLength = std::min(r + 1, workLength);
-            } else {
-                lo += half;
-                wlo = w;
-                r -= half;
-                workStart += half;
-                workLength = std::max(0, std::min(r + 1, workLength - half));
-            }
-        }
-        hi = lo + r;
-        count = reach == PrefixReach::Within ? lo : hi;
-    }
-    return PrefixFit{count, W(count)};
+    const WidthFromLast width(advances, text);
+    const PrefixSearch found =
+        SearchPrefixAtWidth(width, nLength, nTarget, reach == PrefixReach::Covering);
+    return PrefixFit{static_cast<int>(found.nCount), found.nWidth};
 }

@@ -15,11 +15,11 @@ void WidestLineCache::Rebuild(const CStringList& lines, const AdvanceTable& adva
         OfferRebuilt(line.pos, line.nWidth);
 }
 
-void WidestLineCache::OfferRebuilt(POSITION posLine, int nWidth) {
+void WidestLineCache::OfferRebuilt(POSITION posLine, Pixels nWidth) {
     if (nWidth > TailWidth() || m_entries.size() < kMaxEntries) Insert(posLine, nWidth);
 }
 
-void WidestLineCache::OfferEdited(POSITION posLine, int nWidth) {
+void WidestLineCache::OfferEdited(POSITION posLine, Pixels nWidth) {
     if (nWidth > TailWidth()) Insert(posLine, nWidth);
 }
 
@@ -32,7 +32,7 @@ void WidestLineCache::Remove(POSITION posLine) {
     }
 }
 
-void WidestLineCache::Insert(POSITION posLine, int nWidth) {
+void WidestLineCache::Insert(POSITION posLine, Pixels nWidth) {
     auto at = m_entries.begin();
     while (at != m_entries.end() && at->m_nWidth >= nWidth)
         ++at;

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "base/string_list.h"
-#include "platform/dc.h"
+#include "display/text_metrics.h"
 
 // One line of the cache, known by its node handle, with its width when it was offered.
 struct WidthEntry {
     POSITION m_posLine;
-    int m_nWidth;
+    Pixels m_nWidth;
 };
 
 // Every line of the text that has no entry is no wider than the last entry, so the first entry
@@ -27,22 +27,22 @@ class WidestLineCache {
     // Measures every line and keeps the widest, ties to the earlier line.
     void Rebuild(const CStringList& lines, const AdvanceTable& advances);
     // A line measured during a rebuild: it enters while the cache is short.
-    void OfferRebuilt(POSITION posLine, int nWidth);
+    void OfferRebuilt(POSITION posLine, Pixels nWidth);
     // A line measured after an edit: it enters only when wider than the last entry, so that the
     // lines outside stay no wider than that entry, even in a short cache.
-    void OfferEdited(POSITION posLine, int nWidth);
+    void OfferEdited(POSITION posLine, Pixels nWidth);
     // The line's entry goes, if it has one.
     void Remove(POSITION posLine);
 
     bool IsEmpty() const { return m_entries.empty(); }
     // The first entry's width; 0 when the cache is empty.
-    int Widest() const { return m_entries.empty() ? 0 : m_entries.front().m_nWidth; }
+    Pixels Widest() const { return m_entries.empty() ? 0 : m_entries.front().m_nWidth; }
     // Widest first; among equal widths the entry offered earlier comes first.
     const std::vector<WidthEntry>& Entries() const { return m_entries; }
 
   private:
-    void Insert(POSITION posLine, int nWidth);
-    int TailWidth() const { return m_entries.empty() ? 0 : m_entries.back().m_nWidth; }
+    void Insert(POSITION posLine, Pixels nWidth);
+    Pixels TailWidth() const { return m_entries.empty() ? 0 : m_entries.back().m_nWidth; }
 
     std::vector<WidthEntry> m_entries;
 };

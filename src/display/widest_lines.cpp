@@ -27,7 +27,7 @@ void MeasurePart(Part& part, const AdvanceTable& advances, size_t count) {
     size_t index = 0;
     for (POSITION pos = part.first; pos != part.end; pos = CStringList::Next(pos), ++index) {
         const std::string_view text = CStringList::GetAt(pos);
-        const int width = SumOfAdvances(advances, text.data(), text.size());
+        const Pixels width = WidthOf(advances, text.data(), text.size());
         if (widest.size() == count && width <= widest.back().line.nWidth) continue;
         auto at = widest.end();
         while (at != widest.begin() && (at - 1)->line.nWidth < width)

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/string_list.h"
-#include "platform/dc.h"
+#include "display/text_metrics.h"
 
 struct MeasuredLine {
     POSITION pos;
-    int nWidth;
+    Pixels nWidth;
 };
 
 // The lines that can be among the count widest, in text order, with their widths: the count

@@ -1,5 +1,6 @@
 // Block insertion, the gathered selection, and the Copy, Cut and Paste commands.
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "editor/quorvel_view.h"
@@ -26,6 +27,7 @@ void CQuorvelView::InsertPieces(const CStringList& pieces, const CString& text,
     StoreLine(nLine);
     while (piece) {
         const std::string_view piece_text = CStringList::GetNext(piece);
+        if (piece_text.size() > kMostLineBytes) throw std::bad_alloc();
         m_lines.InsertAfter(m_posCur, piece_text);
         ++nLine;
         // One step from the node just reached, so a long paste never walks the list again.

@@ -1,6 +1,7 @@
 // File commands: New, Open, Save, Save As, Exit, the save question and the closing of the view.
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "base/names.h"
 #include "editor/quorvel_view.h"
@@ -59,11 +60,21 @@ void CQuorvelView::OnFileNew() {
     RefreshView(RepaintScope::All, SelectionRule::Follow);
 }
 
-void CQuorvelView::TakeReadText(ReadResult result, FileText text, const std::string& path) {
-    if (result == ReadFailed) return;
+ReadResult CQuorvelView::TakeReadText(ReadResult result, FileText text, const std::string& path) {
+    if (result == ReadFailed) return result;
     if (result == ReadOk) {
+        // Only a text longer than the longest line allowed can hold a line longer still.
+        const bool bMayBeTooLong = text.bytes.size() > kMostLineBytes;
         CStringList lines;
         SplitTextToLines(std::move(text.bytes), lines, text.pairing);
+        if (bMayBeTooLong && HasTooLongLine(lines)) {
+            ShowCursorNow(IDC_IBEAM);
+            AfxMessageBox(path + "\nhas a line longer than " +
+                              std::to_string(kMostLineBytes >> 20) +
+                              " MB, more than this program can show.\nThe file was not opened.",
+                          MB_OK | MB_ICONHAND);
+            return ReadFailed;
+        }
         ResetText(&lines);
         m_hClipData = 0;
         m_strPath.clear();
@@ -85,6 +96,7 @@ void CQuorvelView::TakeReadText(ReadResult result, FileText text, const std::str
         ClearUndo();
         NoteRecentFile(Platform().Profile(), path);
     }
+    return result;
 }
 
 void CQuorvelView::OnFileOpen() {
@@ -107,9 +119,8 @@ bool CQuorvelView::OpenFileFromCommandLine(const std::string& path) {
         // Declined: the program goes on with a new text.
         if (m_openCheck && !m_openCheck(path)) return true;
         FileText text;
-        const ReadResult result = ReadTextFile(path, text);
-        TakeReadText(result, std::move(text), path);
-        return result != ReadFailed;
+        const ReadResult read = ReadTextFile(path, text);
+        return TakeReadText(read, std::move(text), path) != ReadFailed;
     });
 }
 
@@ -117,9 +128,8 @@ ReadResult CQuorvelView::OpenChosenFile(const std::string& path) {
     // Not asked, or declined: nothing is read, and nothing failed.
     if (!AskSaveChanges(true) || (m_openCheck && !m_openCheck(path))) return ReadDeclined;
     FileText text;
-    const ReadResult result = ReadTextFile(path, text);
-    TakeReadText(result, std::move(text), path);
-    return result;
+    const ReadResult read = ReadTextFile(path, text);
+    return TakeReadText(read, std::move(text), path);
 }
 
 void CQuorvelView::OpenDroppedFile(const std::string& path) {

@@ -9,7 +9,7 @@ void CQuorvelView::SetCaretFromPoint(int x, int y, SelectionRule rule) {
     // Rows are counted from the top of the client area; the 2-pixel top margin is not subtracted.
     const long long line = static_cast<long long>(y / m_nLineHeight) + m_nTopLine + 1;
     m_nLine = static_cast<int>(std::clamp<long long>(line, 1, m_lines.GetCount()));
-    LoadLine(m_nLine);
+    ReloadWorkingCopy();
     ColumnFromCaretX();
     if (m_bHasSel) {
         // Shift+click and dragging move the end of the selection that is nearer the point.

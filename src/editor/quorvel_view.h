@@ -16,7 +16,9 @@
 #include "base/string_list.h"
 #include "base/types.h"
 #include "dialogs/dialog_owners.h"
+#include "display/line_widths.h"
 #include "display/row_cache.h"
+#include "display/text_metrics.h"
 #include "display/widest_line_cache.h"
 #include "editor/spell_words.h"
 #include "editor/undo_record.h"
@@ -37,6 +39,11 @@ enum class Conversion;
 // Character codes outside the byte range, so that no character message carries them.
 constexpr UINT kCharDelete = 1001;
 constexpr UINT kCharEnter = 1002;
+
+// The longest line the editor holds: columns are ints, and a few more bytes must fit after it.
+constexpr size_t kMostLineBytes = (size_t{1} << 31) - (size_t{1} << 20);
+// Whether a line of the text is longer than that.
+bool HasTooLongLine(const CStringList& lines);
 
 // Rows of the screen-row cache.
 constexpr int kScreenRows = 50;
@@ -221,7 +228,7 @@ class CQuorvelView : public CWnd,
     void OnMouseWheel(UINT nFlags, int zDelta, POINT point);
     void OnMouseHWheel(UINT nFlags, int zDelta, POINT point);
     int TopLine() const { return m_nTopLine; }
-    int ScrollX() const { return m_nScrollX; }
+    Pixels ScrollX() const { return m_nScrollX; }
     bool HasText() const { return m_bHasText; }
     // Spelling: the checker (owned by whoever starts the program; null: none) and the file of
     // the user's own words ("" for none), loaded now; the setting; the unknown words now
@@ -245,9 +252,9 @@ class CQuorvelView : public CWnd,
     std::optional<std::pair<int, int>> SelectionOnCaretLine() const override;
 
     // The widest line's width as the cache knows it (rebuilt when empty).
-    int MaxLineWidth();
+    Pixels MaxLineWidth();
     // Width cache entries as (line handle, width), widest first.
-    std::vector<std::pair<POSITION, int>> WidthCacheEntries() const;
+    std::vector<std::pair<POSITION, Pixels>> WidthCacheEntries() const;
 
   private:
     // When a refresh paints: Changed only when the window scrolled or the selection changed (a
@@ -316,7 +323,7 @@ class CQuorvelView : public CWnd,
         size_t nUndoHead = 0;
         size_t nUndoBytes = 0;
         int nTopLine = 0;
-        int nScrollX = 0;
+        Pixels nScrollX = 0;
         CString strPath;
         std::string strFullPath;
         // Not the file's identity: that tells what is on the disk, which taking back leaves.
@@ -381,7 +388,7 @@ class CQuorvelView : public CWnd,
     // Font, metrics and the widest-line cache.
     void CreateViewFont();
     void ColumnFromCaretX();
-    int GetMaxLineWidth(CDC* pDC);
+    Pixels GetMaxLineWidth(CDC* pDC);
     void WidthCacheReset();
     void WidthCacheRebuild();
     // A line's entry goes: its text is about to be stored again, or its node left the list.
@@ -393,8 +400,8 @@ class CQuorvelView : public CWnd,
     void RefreshView(RepaintScope repaint, SelectionRule rule);
     bool ScrollToCaret(CDC* pDC);
     void Repaint(CDC* pDC, bool bShowCaret);
-    void DrawRow(CDC* pDC, int x, int y, std::string_view text, int nLine);
-    void DrawClippedText(CDC* pDC, int x, int y, const char* text, int nLength);
+    void DrawRow(CDC* pDC, Pixels x, int y, POSITION posLine, std::string_view text, int nLine);
+    void DrawClippedText(CDC* pDC, Pixels x, int y, const char* text, int nLength);
     enum class RowColors { Normal, Selected };
     void SetRowColors(RowColors mode, CDC* pDC, COLORREF crBack);
     void MarkRows(int nFirstRow);
@@ -419,7 +426,7 @@ class CQuorvelView : public CWnd,
                                                  int nTo);
     // The marks of the words of row nRow that the window shows, its words' verdicts kept for the
     // row's next paint.
-    void DrawSpellMarks(CDC* pDC, int x, int y, std::string_view text, size_t nRow,
+    void DrawSpellMarks(CDC* pDC, Pixels x, int y, std::string_view text, size_t nRow,
                         const RowSpellKey& key);
     // Whether the word at the caret is another than the one the last paint left unmarked.
     bool CaretWordMoved();
@@ -428,6 +435,36 @@ class CQuorvelView : public CWnd,
     bool OnSpellCommand(UINT nId);
     bool IsSpellCommand(UINT nId) const;
     void SaveUserWord(const CString& word);
+
+    // Long lines: the widths of a line's prefixes from its index (the line's node and its text, the
+    // stored line or the working copy); a short line, or a working copy that differs from its
+    // line, is measured from its start.
+    const LineWidthIndex* LongLineIndex(POSITION posLine, std::string_view text,
+                                        const AdvanceTable& advances);
+    Pixels LinePrefixWidth(POSITION posLine, std::string_view text, size_t n,
+                           const AdvanceTable& advances);
+    int LineColumnAtX(POSITION posLine, std::string_view text, Pixels x,
+                      const AdvanceTable& advances);
+    LinePrefix LinePrefixAtWidth(POSITION posLine, std::string_view text, Pixels nTarget,
+                                 PrefixReach reach, const AdvanceTable& advances);
+    // LoadLine of the caret line, which a long line that is already the working copy skips.
+    void ReloadWorkingCopy();
+    // The caret line's node, found without moving m_posCur.
+    POSITION CaretLineNode() { return m_lines.FindIndex(m_nLine - 1); }
+    // The working copy, which was its stored line, had the bytes removed at byte at replaced by
+    // nInserted bytes: its index follows, to be kept when it is stored.
+    void WorkingCopyEdited(size_t at, std::string_view removed, size_t nInserted);
+    // A line was stored at posLine; the list counted nBefore changes before it.
+    void LineIndexesStored(POSITION posLine, unsigned long long nBefore);
+    // The part of a long line that a row starting at x shows: its bytes [nFirst, nLast), the first
+    // at nX. With spelling the part reaches to whole runs of letters, which the marks look at.
+    struct VisiblePart {
+        size_t nFirst;
+        size_t nLast;
+        Pixels nX;
+    };
+    VisiblePart VisiblePartOf(POSITION posLine, std::string_view text, Pixels x, bool bWholeRuns,
+                              const AdvanceTable& advances);
 
     // Scrolling.
     void MeasureScrollBars();
@@ -460,7 +497,8 @@ class CQuorvelView : public CWnd,
     // Open without its dialog: the save question, the other instance's question, the reading.
     ReadResult OpenChosenFile(const std::string& path);
     // What Open does with the result of reading a file: the text replaces the editor's on ReadOk.
-    void TakeReadText(ReadResult result, FileText text, const std::string& path);
+    // A file with a line longer than the columns reach is refused with a message (ReadFailed).
+    ReadResult TakeReadText(ReadResult result, FileText text, const std::string& path);
     // Before Save writes the file: false when another program changed it since it was read or
     // saved and the user chose not to overwrite it.
     bool ConfirmOverwriteOfChangedFile();
@@ -519,12 +557,33 @@ class CQuorvelView : public CWnd,
     bool m_bCaretAtStart = true;
     RowCache m_rows;
     int m_nLinesPerPage = 1;
-    int m_nScrollX = 0;
+    Pixels m_nScrollX = 0;
     int m_nTopLine = 0;
+    // The horizontal bar's range as last set: pixels per unit of the bar, the widest line, the
+    // page.
+    Pixels m_nHScrollUnit = 1;
+    Pixels m_nHScrollExtent = 0;
+    Pixels m_nHScrollPage = 0;
+    // The long lines' width indexes, each for a line's node while the list has not changed since
+    // (the line's bytes then as well); bEdited: brought up to date with an edit of the working
+    // copy that is about to be stored.
+    struct IndexedLine {
+        POSITION pos = nullptr;
+        unsigned long long nChanges = 0;
+        const char* data = nullptr;
+        bool bEdited = false;
+        AdvanceTable advances{};
+        LineWidthIndex index;
+    };
+    std::vector<IndexedLine> m_indexedLines;
     POSITION m_posCur = nullptr;
     bool m_bShift = false;
     bool m_bCtrl = false;
     CString m_curLine;
+    // The node the working copy was last loaded from or stored to, and the list's change count
+    // then.
+    POSITION m_posWorking = nullptr;
+    unsigned long long m_nWorkingChanges = 0;
     CStringList m_lines;
     int m_nLineHeight = 16;
     CFont m_font;
@@ -532,7 +591,7 @@ class CQuorvelView : public CWnd,
     int m_nCaretHeight = 16;
     int m_nCol = 0;
     int m_nLine = 1;
-    int m_nCaretX = 0;
+    Pixels m_nCaretX = 0;
     int m_nCaretY = 0;
     IViewFrame* m_pFrame = nullptr;
     // The selection as last offered to the desktop.
@@ -569,7 +628,7 @@ class CQuorvelView : public CWnd,
     };
     struct RowWords {
         int nGeneration = 0;  // the check's state they were taken in; 0: none kept
-        int nX = 0;           // where the row started and where the window ended
+        Pixels nX = 0;        // where the row started and where the window ended
         int nEdge = 0;
         std::vector<RowWord> words;
     };

@@ -1,4 +1,5 @@
 // The view's text model: construction, line access, editing primitives, line splits and joins.
+#include <new>
 #include <utility>
 
 #include "dialogs/find_dlg.h"
@@ -33,16 +34,33 @@ POSITION CQuorvelView::FindLine(int n) {
 
 void CQuorvelView::LoadLine(int n) {
     m_curLine.assign(CStringList::GetAt(FindLine(n)));
+    m_posWorking = m_posCur;
+    m_nWorkingChanges = m_lines.ChangeCount();
+}
+
+bool HasTooLongLine(const CStringList& lines) {
+    for (POSITION pos = lines.GetHeadPosition(); pos; pos = CStringList::Next(pos)) {
+        if (CStringList::GetAt(pos).size() > kMostLineBytes) return true;
+    }
+    return false;
 }
 
 void CQuorvelView::StoreLine(int n) {
+    // An edit that would make a line longer than the columns reach is taken back as one that ran
+    // out of memory is.
+    if (m_curLine.size() > kMostLineBytes) throw std::bad_alloc();
+    const unsigned long long nBefore = m_lines.ChangeCount();
     m_lines.SetAt(FindLine(n), m_curLine);
+    LineIndexesStored(m_posCur, nBefore);
+    m_posWorking = m_posCur;
+    m_nWorkingChanges = m_lines.ChangeCount();
     WidthCacheRemove(m_posCur);
     WidthCacheUpdate(m_posCur, m_curLine);
 }
 
 void CQuorvelView::ResetText(CStringList* pLines) {
     m_lines.RemoveAll();
+    m_indexedLines.clear();
     if (pLines && !pLines->IsEmpty()) {
         m_lines = std::move(*pLines);
     } else {
@@ -63,6 +81,7 @@ void CQuorvelView::ResetText(CStringList* pLines) {
 void CQuorvelView::InsertTypedChar(UINT ch, bool bChained) {
     RecordTyped(static_cast<int>(ch & 0xFF), bChained);
     m_curLine.insert(static_cast<size_t>(m_nCol), 1, static_cast<char>(ch & 0xFF));
+    WorkingCopyEdited(static_cast<size_t>(m_nCol), {}, 1);
     m_nCol += 1;
     FinishEdit();
 }
@@ -73,6 +92,7 @@ void CQuorvelView::InsertTab(bool bChained) {
         AppendUndoChar(0x20);
     // No tab stops: a Tab is always exactly four spaces.
     m_curLine.insert(static_cast<size_t>(m_nCol), "    ");
+    WorkingCopyEdited(static_cast<size_t>(m_nCol), {}, 4);
     m_nCol += 4;
     FinishEdit();
 }
@@ -81,7 +101,9 @@ void CQuorvelView::BackspaceChar() {
     if (m_nCol > 0) {
         AddUndoRecord(UndoCode::Backspace, static_cast<unsigned char>(m_curLine[m_nCol - 1]),
                       false);
+        const char removed = m_curLine[static_cast<size_t>(m_nCol - 1)];
         m_curLine.erase(static_cast<size_t>(m_nCol - 1), 1);
+        WorkingCopyEdited(static_cast<size_t>(m_nCol - 1), std::string_view(&removed, 1), 0);
         m_nCol -= 1;
         FinishEdit();
     } else if (JoinPrevLine()) {
@@ -93,7 +115,9 @@ void CQuorvelView::BackspaceChar() {
 void CQuorvelView::DeleteChar() {
     if (m_nCol < static_cast<int>(m_curLine.size())) {
         AddUndoRecord(UndoCode::Delete, static_cast<unsigned char>(m_curLine[m_nCol]), false);
+        const char removed = m_curLine[static_cast<size_t>(m_nCol)];
         m_curLine.erase(static_cast<size_t>(m_nCol), 1);
+        WorkingCopyEdited(static_cast<size_t>(m_nCol), std::string_view(&removed, 1), 0);
         FinishEdit();
     } else if (JoinNextLine()) {
         AddUndoRecord(UndoCode::Delete, -1, false);

@@ -1,10 +1,12 @@
 // Gaining and losing the keyboard focus: the caret exists only while the view has it.
+#include <algorithm>
+
 #include "editor/quorvel_view.h"
 
 void CQuorvelView::OnSetFocus() {
     Default();
     CreateSolidCaret(m_nCaretWidth, m_nCaretHeight);
-    SetCaretPos(m_nCaretX, m_nCaretY);
+    SetCaretPos(static_cast<int>(std::clamp<Pixels>(m_nCaretX, -(1 << 30), 1 << 30)), m_nCaretY);
     if (m_bCaretShown) ShowCaret();
     SyncModes();
     UpdateCanPaste();

@@ -12,5 +12,5 @@ void CQuorvelView::ColumnFromCaretX() {
     const auto dc = GetClientDC();
     dc->SelectObject(&m_font);
     // The caret stands one pixel left of its column's boundary; rows start 2 pixels in.
-    m_nCol = ColumnAtX(dc->Advances(), m_curLine, m_nCaretX + m_nScrollX - 1);
+    m_nCol = LineColumnAtX(CaretLineNode(), m_curLine, m_nCaretX + m_nScrollX - 1, dc->Advances());
 }

@@ -8,6 +8,11 @@
 
 namespace {
 constexpr COLORREF kTextColor = 0x000000;
+// A pixel x for the platform's int coordinates: far outside any window either way stays outside.
+int WindowX(Pixels x) {
+    constexpr Pixels kFar = Pixels{1} << 30;
+    return static_cast<int>(std::clamp(x, -kFar, kFar));
+}
 constexpr COLORREF kSelectedTextColor = 0xFFFFFF;
 constexpr COLORREF kSelectedBackColor = 0x809600;
 }  // namespace
@@ -25,7 +30,7 @@ void CQuorvelView::RefreshView(RepaintScope repaint, SelectionRule rule) {
     if (selChanged || scrolled || caretWordMoved || repaint == RepaintScope::All) {
         Repaint(dc.get(), true);
     }
-    SetCaretPos(m_nCaretX, m_nCaretY);
+    SetCaretPos(WindowX(m_nCaretX), m_nCaretY);
     UpdateStatusBar();
     OfferSelectionIfChanged();
 }
@@ -33,9 +38,10 @@ void CQuorvelView::RefreshView(RepaintScope repaint, SelectionRule rule) {
 bool CQuorvelView::ScrollToCaret(CDC* pDC) {
     const int h = m_nLineHeight;
     m_rcClient = GetClientRect();
-    const int w = pDC->GetTextExtent(m_curLine.data(),
-                                     std::min<int>(m_nCol, static_cast<int>(m_curLine.size())));
-    const int caretX = w - m_nScrollX + 1;
+    const Pixels w = m_nCol <= 0 ? 0
+                                 : LinePrefixWidth(CaretLineNode(), m_curLine,
+                                                   static_cast<size_t>(m_nCol), pDC->Advances());
+    const Pixels caretX = w - m_nScrollX + 1;
     const int caretY = (m_nLine - m_nTopLine - 1) * h + 2;
     m_nCaretX = caretX;
     m_nCaretY = caretY;
@@ -43,7 +49,7 @@ bool CQuorvelView::ScrollToCaret(CDC* pDC) {
 
     bool scrolled = false;
     if (caretX < 1) {
-        m_nScrollX = std::max(0, w);
+        m_nScrollX = std::max<Pixels>(0, w);
         MarkRows(0);
         scrolled = true;
     }
@@ -100,14 +106,16 @@ void CQuorvelView::Repaint(CDC* pDC, bool bShowCaret) {
     if (m_nTopLine < nCount && y < m_rcClient.bottom) {
         POSITION pos = FindLine(m_nTopLine + 1);
         for (int nLine = m_nTopLine + 1; pos && y < m_rcClient.bottom; ++nLine) {
-            DrawRow(pDC, 2 - m_nScrollX, y, CStringList::GetNext(pos), nLine);
+            const POSITION posLine = pos;
+            DrawRow(pDC, 2 - m_nScrollX, y, posLine, CStringList::GetNext(pos), nLine);
             y += h;
         }
     }
     MarkRows(nCount - m_nTopLine);
     if (m_nScrollX < 2) {
-        pDC->FillSolidRect(RECT{m_rcClient.left, m_rcClient.top, 2 - m_nScrollX, m_rcClient.bottom},
-                           m_crBack);
+        pDC->FillSolidRect(
+            RECT{m_rcClient.left, m_rcClient.top, WindowX(2 - m_nScrollX), m_rcClient.bottom},
+            m_crBack);
     }
     pDC->FillSolidRect(RECT{m_rcClient.left, y, m_rcClient.right, m_rcClient.bottom}, m_crBack);
     const bool visible = PlaceCaret(pDC);
@@ -118,7 +126,8 @@ void CQuorvelView::Repaint(CDC* pDC, bool bShowCaret) {
     UpdateStatusBar();
 }
 
-void CQuorvelView::DrawRow(CDC* pDC, int x, int y, std::string_view text, int nLine) {
+void CQuorvelView::DrawRow(CDC* pDC, Pixels x, int y, POSITION posLine, std::string_view text,
+                           int nLine) {
     const int row = nLine - m_nTopLine - 1;
     m_bHasText = m_bHasText || !text.empty();
     int from = 0;
@@ -128,9 +137,27 @@ void CQuorvelView::DrawRow(CDC* pDC, int x, int y, std::string_view text, int nL
         to = nLine == m_selEnd.nLine ? m_selEnd.nCol : static_cast<int>(text.size());
     }
     const RowSpellKey spellKey = SpellKeyOfRow(text, nLine);
+    // A long line is drawn, and kept in the row cache, as the part of it the window shows.
+    RowSpellKey partKey = spellKey;
+    Pixels nLeft = 0;
+    bool bToEnd = true;
+    if (text.size() >= kIndexedLineBytes) {
+        const VisiblePart part =
+            VisiblePartOf(posLine, text, x, spellKey.nGeneration != 0, pDC->Advances());
+        const auto inPart = [&part](int nCol) {
+            const auto col = static_cast<size_t>(std::max(0, nCol));
+            return static_cast<int>(std::clamp(col, part.nFirst, part.nLast) - part.nFirst);
+        };
+        from = inPart(from);
+        to = inPart(to);
+        if (partKey.nCaretWordStart >= 0) partKey.nCaretWordStart -= static_cast<int>(part.nFirst);
+        bToEnd = part.nLast == text.size();
+        text = text.substr(part.nFirst, part.nLast - part.nFirst);
+        x = part.nX;
+        nLeft = part.nX;
+    }
     const auto nRow = static_cast<size_t>(row);
-    // The text is a line of the list: its change count tells whether a long one changed.
-    if (m_rows.Shows(nRow, text, from, to, m_lines.ChangeCount()) && nRow < m_rowSpellKeys.size() &&
+    if (m_rows.Shows(nRow, text, from, to, nLeft) && nRow < m_rowSpellKeys.size() &&
         m_rowSpellKeys[nRow] == spellKey) {
         return;
     }
@@ -149,19 +176,19 @@ void CQuorvelView::DrawRow(CDC* pDC, int x, int y, std::string_view text, int nL
         SetRowColors(RowColors::Normal, pDC, m_crBack);
         DrawClippedText(pDC, x + w1 + w2, y, text.data() + to, length - to);
     }
-    const int width = pDC->GetTextExtent(text);
+    const Pixels width = bToEnd ? pDC->GetTextExtent(text) : m_rcClient.right - x;
     // The marks go over the text runs, under the glyphs, whatever colours the runs had.
     if (spellKey.nGeneration != 0) {
-        DrawSpellMarks(pDC, x, y, text, nRow, spellKey);
+        DrawSpellMarks(pDC, x, y, text, nRow, partKey);
     } else if (nRow < m_rowWords.size()) {
         m_rowWords[nRow].nGeneration = 0;
     }
-    m_rows.Record(nRow, text, from, to, m_lines.ChangeCount());
+    m_rows.Record(nRow, text, from, to, nLeft);
     if (nRow < m_rowSpellKeys.size()) m_rowSpellKeys[nRow] = spellKey;
-    pDC->FillSolidRect(RECT{x + width, y, m_rcClient.right, y + m_nLineHeight}, m_crBack);
+    pDC->FillSolidRect(RECT{WindowX(x + width), y, m_rcClient.right, y + m_nLineHeight}, m_crBack);
 }
 
-void CQuorvelView::DrawClippedText(CDC* pDC, int x, int y, const char* text, int nLength) {
+void CQuorvelView::DrawClippedText(CDC* pDC, Pixels x, int y, const char* text, int nLength) {
     const AdvanceTable& advances = pDC->Advances();
     if (x < 0 && nLength > 0) {
         // Characters wholly left of the window are not drawn.
@@ -172,12 +199,12 @@ void CQuorvelView::DrawClippedText(CDC* pDC, int x, int y, const char* text, int
             x += left.nWidth;
         }
     }
-    const int avail = (m_rcClient.right - m_rcClient.left) - x;
+    const Pixels avail = (m_rcClient.right - m_rcClient.left) - x;
     if (avail <= 0) return;
     // Up to and including the character that crosses the right edge.
     const int n = PrefixAtWidth(advances, text, nLength, avail, PrefixReach::Covering).nCount;
     // An empty run draws nothing.
-    if (n > 0) pDC->TextOut(x, y, text, n);
+    if (n > 0) pDC->TextOut(static_cast<int>(x), y, text, n);
 }
 
 void CQuorvelView::SetRowColors(RowColors mode, CDC* pDC, COLORREF crBack) {
@@ -199,13 +226,16 @@ void CQuorvelView::MarkRows(int nFirstRow) {
 }
 
 bool CQuorvelView::PlaceCaret(CDC* pDC) {
-    LoadLine(m_nLine);
-    const int w = pDC->GetTextExtent(m_curLine.data(), m_nCol);
+    ReloadWorkingCopy();
+    const POSITION posLine = m_posCur;
+    const Pixels w = m_nCol <= 0 ? 0
+                                 : LinePrefixWidth(posLine, m_curLine, static_cast<size_t>(m_nCol),
+                                                   pDC->Advances());
     m_nCaretX = w - m_nScrollX + 1;
     m_nCaretY = (m_nLine - m_nTopLine - 1) * m_nLineHeight + 2;
     const bool visible = m_nCaretY + m_nLineHeight + 1 <= m_rcClient.bottom &&
                          m_nCaretX <= m_rcClient.right - 2 && m_nCaretX >= 1 && m_nCaretY >= 2;
-    if (visible) SetCaretPos(m_nCaretX, m_nCaretY);
+    if (visible) SetCaretPos(static_cast<int>(m_nCaretX), m_nCaretY);
     return visible;
 }
 

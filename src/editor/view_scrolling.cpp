@@ -1,6 +1,7 @@
 // Scrolling: which bars are shown, their ranges and positions, the bars' requests, the wheel.
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 #include "display/scroll_bars.h"
 #include "editor/quorvel_view.h"
@@ -26,7 +27,7 @@ void CQuorvelView::UpdateScrollBars(CDC* pDC) {
     }
     if (m_bExtentChanged) {
         const int nCount = m_lines.GetCount();
-        const int maxW = GetMaxLineWidth(pDC);
+        const Pixels maxW = GetMaxLineWidth(pDC);
         ScrollExtent extent;
         extent.nLineCount = nCount;
         extent.nWidestLine = maxW;
@@ -54,22 +55,27 @@ void CQuorvelView::UpdateScrollBars(CDC* pDC) {
             changed = true;
             if (!needH) m_nScrollX = 0;
         }
-        // A shown bar's range: its offset pulled back inside a range that shrank.
-        const auto setRange = [this, &changed](int nBar, int nExtent, int page, int& offset) {
+        // A shown bar's range, in units of nUnit pixels: its offset pulled back inside a range
+        // that shrank.
+        const auto setRange = [this, &changed](int nBar, Pixels nExtent, Pixels page, auto& offset,
+                                               Pixels nUnit) {
             if (offset > nExtent - page) {
-                offset = nExtent - page;
+                offset = static_cast<std::remove_reference_t<decltype(offset)>>(nExtent - page);
                 changed = true;
             }
             SCROLLINFO info;
             info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
             info.nMin = 0;
-            info.nMax = nExtent - 1;
-            info.nPage = static_cast<UINT>(std::max(0, page));
-            info.nPos = offset;
+            info.nMax = static_cast<int>((nExtent + nUnit - 1) / nUnit) - 1;
+            info.nPage = static_cast<UINT>(std::max<Pixels>(0, page / nUnit));
+            info.nPos = ToBarUnits(offset, nUnit);
             SetScrollInfo(nBar, info, true);
         };
-        if (m_bVScrollShown) setRange(SB_VERT, nCount, (H - 3) / h, m_nTopLine);
-        if (m_bHScrollShown) setRange(SB_HORZ, maxW, W - 3, m_nScrollX);
+        m_nHScrollUnit = HorizontalBarUnit(maxW);
+        m_nHScrollExtent = maxW;
+        m_nHScrollPage = W - 3;
+        if (m_bVScrollShown) setRange(SB_VERT, nCount, (H - 3) / h, m_nTopLine, 1);
+        if (m_bHScrollShown) setRange(SB_HORZ, maxW, W - 3, m_nScrollX, m_nHScrollUnit);
         if (changed) {
             MarkRows(0);
             m_rcClient = GetClientRect();
@@ -77,7 +83,7 @@ void CQuorvelView::UpdateScrollBars(CDC* pDC) {
         m_bExtentChanged = false;
     }
     if (m_bVScrollShown) SetScrollPosition(SB_VERT, m_nTopLine);
-    if (m_bHScrollShown) SetScrollPosition(SB_HORZ, m_nScrollX);
+    if (m_bHScrollShown) SetScrollPosition(SB_HORZ, ToBarUnits(m_nScrollX, m_nHScrollUnit));
 }
 
 void CQuorvelView::SetScrollPosition(int nBar, int nPos) {
@@ -90,12 +96,25 @@ void CQuorvelView::SetScrollPosition(int nBar, int nPos) {
 
 namespace {
 
+// A bar as its requests see it: in the bar's own units, or in pixels when the bar counts units of
+// more than one.
+struct BarState {
+    Pixels nMax;
+    Pixels nPage;
+    Pixels nPos;
+    Pixels nTrackPos;
+};
+
+BarState StateOf(const SCROLLINFO& info) {
+    return BarState{info.nMax, static_cast<Pixels>(info.nPage), info.nPos, info.nTrackPos};
+}
+
 // Moves a bar's offset (the top line, or the pixels scrolled left) as a bar request asks; both
 // bars take the same codes. False when the request did nothing: a step at the end of the range,
 // or a code that only ends a drag.
-bool ApplyScrollRequest(const SCROLLINFO& info, UINT nSBCode, int& offset) {
-    const int max = info.nMax - static_cast<int>(info.nPage) + 1;
-    const int step = std::max(1, static_cast<int>(info.nPage) - 1);
+bool ApplyScrollRequest(const BarState& info, UINT nSBCode, Pixels& offset) {
+    const Pixels max = info.nMax - info.nPage + 1;
+    const Pixels step = std::max<Pixels>(1, info.nPage - 1);
     switch (nSBCode) {
         case SB_LINEUP:  // SB_LINELEFT
             if (info.nPos <= 0) return false;
@@ -107,7 +126,7 @@ bool ApplyScrollRequest(const SCROLLINFO& info, UINT nSBCode, int& offset) {
             return true;
         case SB_PAGEUP:  // SB_PAGELEFT
             if (info.nPos <= 0) return false;
-            offset = std::max(0, offset - step);
+            offset = std::max<Pixels>(0, offset - step);
             return true;
         case SB_PAGEDOWN:  // SB_PAGERIGHT
             if (info.nPos >= max) return false;
@@ -130,7 +149,10 @@ void CQuorvelView::OnVScroll(UINT nSBCode, UINT) {
     SCROLLINFO info;
     GetScrollInfo(SB_VERT, &info);
     // The row cache is keyed by text and selection: only rows that now differ are drawn.
-    if (ApplyScrollRequest(info, nSBCode, m_nTopLine)) Repaint(dc.get(), false);
+    Pixels nTop = m_nTopLine;
+    const bool moved = ApplyScrollRequest(StateOf(info), nSBCode, nTop);
+    m_nTopLine = static_cast<int>(nTop);
+    if (moved) Repaint(dc.get(), false);
 }
 
 void CQuorvelView::OnHScroll(UINT nSBCode, UINT) {
@@ -142,9 +164,16 @@ void CQuorvelView::HScrollRequests(UINT nSBCode, int nRequests) {
     const auto dc = GetClientDC();
     SCROLLINFO info;
     GetScrollInfo(SB_HORZ, &info);
+    BarState bar = StateOf(info);
+    if (m_nHScrollUnit != 1) {
+        // A bar of scaled units: the requests move pixels, the thumb's place is scaled back.
+        const Pixels nMost = std::max<Pixels>(0, m_nHScrollExtent - m_nHScrollPage);
+        bar = BarState{m_nHScrollExtent - 1, m_nHScrollPage, m_nScrollX,
+                       std::min(nMost, FromBarUnits(info.nTrackPos, m_nHScrollUnit))};
+    }
     bool moved = false;
-    for (int i = 0; i < nRequests && ApplyScrollRequest(info, nSBCode, m_nScrollX); ++i) {
-        info.nPos = m_nScrollX;  // the next request starts where this one left the bar
+    for (int i = 0; i < nRequests && ApplyScrollRequest(bar, nSBCode, m_nScrollX); ++i) {
+        bar.nPos = m_nScrollX;  // the next request starts where this one left the bar
         moved = true;
     }
     if (moved) {

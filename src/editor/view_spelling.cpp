@@ -106,7 +106,10 @@ bool CQuorvelView::IsWordKnown(SpellLanguage language, const CString& word) {
 CQuorvelView::RowSpellKey CQuorvelView::SpellKeyOfRow(std::string_view text, int nLine) {
     if (!IsSpellingActive()) return RowSpellKey{0, -1};
     if (nLine != m_nLine) return RowSpellKey{m_nSpellGeneration, -1};
-    if (m_caretKey.nGeneration == m_nSpellGeneration && m_caretKey.nLine == nLine &&
+    // A long line is not copied into the memo nor compared with it: working the key out again
+    // costs only the word at the caret.
+    const bool bMemo = text.size() < kIndexedLineBytes;
+    if (bMemo && m_caretKey.nGeneration == m_nSpellGeneration && m_caretKey.nLine == nLine &&
         m_caretKey.nCol == m_nCol && m_caretKey.text == text) {
         return m_caretKey.key;
     }
@@ -119,6 +122,7 @@ CQuorvelView::RowSpellKey CQuorvelView::SpellKeyOfRow(std::string_view text, int
                               static_cast<size_t>(word->nEnd - word->nStart));
         if (!IsWordKnown(*word->language, m_strSpellWord)) key.nCaretWordStart = word->nStart;
     }
+    if (!bMemo) return key;
     m_caretKey.nGeneration = m_nSpellGeneration;
     m_caretKey.nLine = nLine;
     m_caretKey.nCol = m_nCol;
@@ -153,7 +157,7 @@ const std::vector<SpellWord>& CQuorvelView::UnknownWordsOf(std::string_view text
     return m_unknownWords;
 }
 
-void CQuorvelView::DrawSpellMarks(CDC* pDC, int x, int y, std::string_view text, size_t nRow,
+void CQuorvelView::DrawSpellMarks(CDC* pDC, Pixels x, int y, std::string_view text, size_t nRow,
                                   const RowSpellKey& key) {
     const AdvanceTable& advances = pDC->Advances();
     const int length = static_cast<int>(text.size());
@@ -192,7 +196,7 @@ void CQuorvelView::DrawSpellMarks(CDC* pDC, int x, int y, std::string_view text,
             x < 0 ? PrefixAtWidth(advances, text.data(), length, -x, PrefixReach::Within).nCount
                   : 0;
         nCol = SpellRunStart(text, nFrom);
-        nWidth = TextWidth(advances, text.data(), nCol);
+        nWidth = static_cast<int>(TextWidth(advances, text.data(), nCol));
     }
     auto widthTo = [&](int nTo) {
         for (; nCol < nTo; ++nCol)
@@ -269,11 +273,11 @@ void CQuorvelView::DrawSpellMarks(CDC* pDC, int x, int y, std::string_view text,
 
     for (const RowWord& painted : m_paintedWords) {
         if (painted.bKnown || painted.nStart == key.nCaretWordStart) continue;
-        const int x1 = x + painted.nLeft;
-        const int x2 = std::min(x + painted.nRight, nEdge);
-        if (x2 > std::max(x1, 0)) {
-            pDC->WavyLine(std::max(x1, 0), x2, y + m_nLineHeight - kWavyLineHeight,
-                          kSpellMarkColor);
+        const Pixels x1 = x + painted.nLeft;
+        const Pixels x2 = std::min<Pixels>(x + painted.nRight, nEdge);
+        if (x2 > std::max<Pixels>(x1, 0)) {
+            pDC->WavyLine(static_cast<int>(std::max<Pixels>(x1, 0)), static_cast<int>(x2),
+                          y + m_nLineHeight - kWavyLineHeight, kSpellMarkColor);
         }
     }
     if (kept) {
@@ -291,17 +295,18 @@ std::vector<CQuorvelView::MisspelledWord> CQuorvelView::VisibleMisspellings() {
     dc->SelectObject(&m_font);
     const AdvanceTable& advances = dc->Advances();
     const RECT client = GetClientRect();
-    const int x = 2 - m_nScrollX;
+    const Pixels x = 2 - m_nScrollX;
     POSITION pos = m_lines.FindIndex(m_nTopLine);
     for (int nLine = m_nTopLine + 1, y = 2; pos && y < client.bottom; ++nLine, y += m_nLineHeight) {
+        const POSITION posLine = pos;
         const std::string_view text = CStringList::GetNext(pos);
-        const int length = static_cast<int>(text.size());
         const int nFrom =
-            x < 0 ? PrefixAtWidth(advances, text.data(), length, -x, PrefixReach::Within).nCount
+            x < 0 ? static_cast<int>(
+                        LinePrefixAtWidth(posLine, text, -x, PrefixReach::Within, advances).nCount)
                   : 0;
-        const int nTo =
-            PrefixAtWidth(advances, text.data(), length, client.right - x, PrefixReach::Covering)
-                .nCount;
+        const int nTo = static_cast<int>(
+            LinePrefixAtWidth(posLine, text, client.right - x, PrefixReach::Covering, advances)
+                .nCount);
         for (const SpellWord& word : UnknownWordsOf(text, nLine, nFrom, nTo))
             words.push_back(MisspelledWord{nLine, word.nStart, word.nEnd});
     }
@@ -318,7 +323,8 @@ std::vector<MenuItem> CQuorvelView::SpellMenuItems(POINT point) {
     const std::string_view text = CStringList::GetAt(m_lines.FindIndex(nLine - 1));
     const auto dc = GetClientDC();
     dc->SelectObject(&m_font);
-    const int nCol = ColumnAtX(dc->Advances(), text, point.x + m_nScrollX - 1);
+    const int nCol =
+        LineColumnAtX(m_lines.FindIndex(nLine - 1), text, point.x + m_nScrollX - 1, dc->Advances());
     const auto word = SpellWordAt(text, nCol);
     if (!word || !word->language) return items;
     const CString bytes(text.substr(static_cast<size_t>(word->nStart),

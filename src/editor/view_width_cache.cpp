@@ -16,27 +16,34 @@ void CQuorvelView::WidthCacheRemove(POSITION posLine) {
 }
 
 void CQuorvelView::WidthCacheUpdate(POSITION posLine, std::string_view text) {
-    if (m_widthCache.IsEmpty()) {
+    // A text of this one line is rebuilt by offering it: its width may come from its index.
+    const bool bOnlyLine = m_lines.GetCount() == 1 && m_lines.GetHeadPosition() == posLine;
+    if (m_widthCache.IsEmpty() && !bOnlyLine) {
         // The line is measured there with the rest.
         WidthCacheRebuild();
         return;
     }
     const auto dc = GetClientDC();
     dc->SelectObject(&m_font);
-    m_widthCache.OfferEdited(posLine, dc->GetTextExtent(text));
+    const Pixels nWidth = LinePrefixWidth(posLine, text, text.size(), dc->Advances());
+    if (m_widthCache.IsEmpty()) {
+        m_widthCache.OfferRebuilt(posLine, nWidth);
+    } else {
+        m_widthCache.OfferEdited(posLine, nWidth);
+    }
 }
 
-int CQuorvelView::GetMaxLineWidth(CDC*) {
+Pixels CQuorvelView::GetMaxLineWidth(CDC*) {
     if (m_widthCache.IsEmpty()) WidthCacheRebuild();
     return m_widthCache.Widest();
 }
 
-int CQuorvelView::MaxLineWidth() {
+Pixels CQuorvelView::MaxLineWidth() {
     return GetMaxLineWidth(nullptr);
 }
 
-std::vector<std::pair<POSITION, int>> CQuorvelView::WidthCacheEntries() const {
-    std::vector<std::pair<POSITION, int>> entries;
+std::vector<std::pair<POSITION, Pixels>> CQuorvelView::WidthCacheEntries() const {
+    std::vector<std::pair<POSITION, Pixels>> entries;
     for (const WidthEntry& entry : m_widthCache.Entries())
         entries.emplace_back(entry.m_posLine, entry.m_nWidth);
     return entries;

@@ -28,28 +28,6 @@ TEST(RowCache, ARowShowsWhatItWasPaintedWithUntilMarked) {
     EXPECT_FALSE(rows.Shows(1, "privet", 2, 4));
 }
 
-TEST(RowCache, ALongTextWithAVersionIsKnownByItsPlaceNotCopied) {
-    const std::string line(RowCache::kLongText, 'x');
-    const std::string same = line;
-    const std::string_view head(line.data(), line.size() - 1);
-    RowCache rows(2);
-    rows.Record(0, line, 0, 3, 7);
-    EXPECT_TRUE(rows.Shows(0, line, 0, 3, 7));
-    EXPECT_TRUE(rows.TextOf(0).empty());
-    // Another version, place, length or selection, or no version: drawn again.
-    EXPECT_FALSE(rows.Shows(0, line, 0, 3, 8));
-    EXPECT_FALSE(rows.Shows(0, same, 0, 3, 7));
-    EXPECT_FALSE(rows.Shows(0, head, 0, 3, 7));
-    EXPECT_FALSE(rows.Shows(0, line, 0, 2, 7));
-    EXPECT_FALSE(rows.Shows(0, line, 0, 3));
-    // A shorter text, or one without a version, is copied and compared as ever.
-    rows.Record(0, head.substr(0, 10), 0, 0, 8);
-    EXPECT_TRUE(rows.Shows(0, same.substr(0, 10), 0, 0, 9));
-    rows.Record(1, line, 0, 0);
-    EXPECT_TRUE(rows.Shows(1, same, 0, 0, 1));
-    EXPECT_EQ(rows.TextOf(1), line);
-}
-
 TEST(RowCache, MarkingFromARow) {
     struct Case {
         int nFirstRow;

@@ -16,7 +16,8 @@ void WritePosition(JsonWriter& json, const RECT& at) {
 }
 
 // A count or position the view gives; 0 while there is no view.
-void WriteOfView(JsonWriter& json, const CQuorvelView* view, int (CQuorvelView::*get)() const) {
+template <typename Value>
+void WriteOfView(JsonWriter& json, const CQuorvelView* view, Value (CQuorvelView::*get)() const) {
     json.Number(view ? (view->*get)() : 0);
 }
 
