@@ -10,7 +10,7 @@
 
 namespace {
 
-std::array<unsigned char, 256> MakeLowerTable() {
+constexpr std::array<unsigned char, 256> MakeLowerTable() {
     std::array<unsigned char, 256> table{};
     for (int b = 0; b < 256; ++b)
         table[static_cast<size_t>(b)] = static_cast<unsigned char>(b);
@@ -41,11 +41,14 @@ std::array<unsigned char, 256> MakeLowerTable() {
     return table;
 }
 
+// Made while compiling: the searches read it in their inner loops, where a guarded static would
+// cost a check at every byte and a call the vector registers must be saved around.
+constexpr std::array<unsigned char, 256> kLowerOf = MakeLowerTable();
+
 }  // namespace
 
 unsigned char LowerCp1251(unsigned char byte) {
-    static const std::array<unsigned char, 256> table = MakeLowerTable();
-    return table[byte];
+    return kLowerOf[byte];
 }
 
 CString LowerCp1251(std::string_view text) {
@@ -109,25 +112,86 @@ const char* FindEitherByteBackward(const char* begin, const char* end, char a, c
 
 }  // namespace
 
-size_t FindIgnoringCase(std::string_view line, std::string_view loweredPattern, size_t start) {
-    const size_t m = loweredPattern.size();
+CaseFoldFinder::CaseFoldFinder(std::string_view loweredPattern) : m_pattern(loweredPattern) {
+    static const std::array<unsigned char, 256> capitalOf = MakeCapitalTable();
+    if (m_pattern.empty()) return;
+    const auto first = static_cast<unsigned char>(m_pattern.front());
+    const auto last = static_cast<unsigned char>(m_pattern.back());
+    for (size_t k = 0; k < 16; ++k) {
+        m_first[k] = static_cast<char>(first);
+        m_firstCapital[k] = static_cast<char>(capitalOf[first]);
+        m_last[k] = static_cast<char>(last);
+        m_lastCapital[k] = static_cast<char>(capitalOf[last]);
+    }
+}
+
+bool CaseFoldFinder::MatchesInside(const char* p) const {
+    const size_t m = m_pattern.size();
+    for (size_t k = 1; k + 1 < m; ++k) {
+        if (kLowerOf[static_cast<unsigned char>(p[k])] != static_cast<unsigned char>(m_pattern[k]))
+            return false;
+    }
+    return true;
+}
+
+size_t CaseFoldFinder::FindIn(std::string_view line, size_t start) const {
+    const size_t m = m_pattern.size();
     if (m == 0) return start;
     if (line.size() < m || start > line.size() - m) return std::string_view::npos;
-    static const std::array<unsigned char, 256> capitalOf = MakeCapitalTable();
-    const auto first = static_cast<unsigned char>(loweredPattern[0]);
-    const char small = static_cast<char>(first);
-    const char capital = static_cast<char>(capitalOf[first]);
-    // Candidates are found by their first byte in either case, the rest compared lowered.
-    const char* const lastStart = line.data() + (line.size() - m);
-    for (const char* p = line.data() + start;; ++p) {
-        p = FindEitherByte(p, lastStart + 1, small, capital);
-        if (p > lastStart) return std::string_view::npos;
-        size_t k = 1;
-        while (k < m && LowerCp1251(static_cast<unsigned char>(p[k])) ==
-                            static_cast<unsigned char>(loweredPattern[k]))
-            ++k;
-        if (k == m) return static_cast<size_t>(p - line.data());
+    const char* const begin = line.data();
+    const char* const lastStart = begin + (line.size() - m);
+    const char* p = begin + start;
+    if (m == 1) {
+        p = FindEitherByte(p, lastStart + 1, m_first[0], m_firstCapital[0]);
+        return p > lastStart ? std::string_view::npos : static_cast<size_t>(p - begin);
     }
+#if defined(__SSE2__)
+    // Candidates are the starts whose first byte and last byte both match in either case, 16
+    // starts at a time: a pair of bytes m - 1 apart is rare enough in text that few reach the
+    // byte by byte comparison.
+    if (lastStart - p >= 15) {
+        const __m128i va = _mm_load_si128(reinterpret_cast<const __m128i*>(m_first));
+        const __m128i vA = _mm_load_si128(reinterpret_cast<const __m128i*>(m_firstCapital));
+        const __m128i vz = _mm_load_si128(reinterpret_cast<const __m128i*>(m_last));
+        const __m128i vZ = _mm_load_si128(reinterpret_cast<const __m128i*>(m_lastCapital));
+        // The last block of 16 starts that fits in the line; the starts left after the whole
+        // blocks are taken from it, those already looked at masked off.
+        const char* const lastBlock = lastStart - 15;
+        for (;;) {
+            const char* q = p;
+            unsigned skipped = 0;
+            if (p <= lastBlock) {
+                p += 16;
+            } else if (p <= lastStart) {
+                q = lastBlock;
+                skipped = (1u << static_cast<unsigned>(p - lastBlock)) - 1u;
+                p = lastStart + 1;
+            } else {
+                return std::string_view::npos;
+            }
+            const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + m - 1));
+            const __m128i firsts = _mm_or_si128(_mm_cmpeq_epi8(f, va), _mm_cmpeq_epi8(f, vA));
+            const __m128i lasts = _mm_or_si128(_mm_cmpeq_epi8(l, vz), _mm_cmpeq_epi8(l, vZ));
+            unsigned mask =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firsts, lasts))) & ~skipped;
+            for (; mask != 0; mask &= mask - 1) {
+                const char* const at = q + __builtin_ctz(mask);
+                if (MatchesInside(at)) return static_cast<size_t>(at - begin);
+            }
+        }
+    }
+#endif
+    for (; p <= lastStart; ++p) {
+        if ((*p == m_first[0] || *p == m_firstCapital[0]) &&
+            (p[m - 1] == m_last[0] || p[m - 1] == m_lastCapital[0]) && MatchesInside(p))
+            return static_cast<size_t>(p - begin);
+    }
+    return std::string_view::npos;
+}
+
+size_t FindIgnoringCase(std::string_view line, std::string_view loweredPattern, size_t start) {
+    return CaseFoldFinder(loweredPattern).FindIn(line, start);
 }
 
 size_t FindLastIgnoringCase(std::string_view line, std::string_view loweredPattern, size_t end) {

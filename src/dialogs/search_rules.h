@@ -16,6 +16,26 @@ CString LowerCp1251(std::string_view text);
 // none. An empty pattern is found at start (start must not pass the line's end).
 size_t FindIgnoringCase(std::string_view line, std::string_view loweredPattern, size_t start);
 
+// FindIgnoringCase for one lowered pattern in many lines: what the search needs of the pattern is
+// worked out once, not for every line.
+class CaseFoldFinder {
+  public:
+    explicit CaseFoldFinder(std::string_view loweredPattern);
+    size_t FindIn(std::string_view line, size_t start) const;
+
+  private:
+    // Whether the pattern's bytes between its first and last match the line's at p, lowered.
+    bool MatchesInside(const char* p) const;
+
+    CString m_pattern;
+    // The first and the last byte of the pattern and their capitals, each 16 times over, for
+    // comparing 16 bytes at once.
+    alignas(16) char m_first[16] = {};
+    alignas(16) char m_firstCapital[16] = {};
+    alignas(16) char m_last[16] = {};
+    alignas(16) char m_lastCapital[16] = {};
+};
+
 // Where the rightmost occurrence of a lowered pattern that ends at or before end starts in line,
 // the line's letters compared by their small letters: npos when there is none. An empty pattern
 // is found at end (end must not pass the line's end).

@@ -205,6 +205,39 @@ TEST(FindIgnoringCase, ForwardAndBackwardSameAsFindingInTheLoweredLine) {
     }
 }
 
+TEST(FindIgnoringCase, LongPatternsInLongLinesSameAsFindingInTheLoweredLine) {
+    // Patterns up to 40 bytes and lines up to 300, so that the 16 starts looked at together
+    // meet the line's end at every offset and a pattern's last byte lies blocks past its first.
+    const unsigned char alphabet[] = {'a', 'A', 'b', 0xE0, 0xC0, 0xFF, 0xDF, 0xA8, 0xB8, ' '};
+    std::mt19937 rng(866);
+    auto roll = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto letter = [&] { return static_cast<char>(alphabet[static_cast<size_t>(roll(0, 9))]); };
+    for (int t = 0; t < 400; ++t) {
+        // Mostly one letter, so that first and last bytes match often and the middle decides.
+        const char common = letter();
+        std::string line;
+        for (int n = roll(0, 300); n > 0; --n)
+            line += roll(0, 3) == 0 ? letter() : common;
+        const CString lowered = LowerCp1251(line);
+        const size_t m = static_cast<size_t>(roll(1, 40));
+        std::string pattern;
+        if (roll(0, 1) == 0 && lowered.size() >= m) {
+            pattern = lowered.substr(
+                static_cast<size_t>(roll(0, static_cast<int>(lowered.size() - m))), m);
+        } else {
+            for (size_t k = 0; k < m; ++k)
+                pattern += roll(0, 2) == 0 ? letter() : common;
+            pattern = LowerCp1251(pattern);
+        }
+        const CaseFoldFinder finder(pattern);
+        for (size_t start = 0; start <= line.size(); ++start) {
+            ASSERT_EQ(finder.FindIn(line, start), lowered.find(pattern, start))
+                << "line " << testing::PrintToString(line) << ", pattern "
+                << testing::PrintToString(pattern) << ", start " << start;
+        }
+    }
+}
+
 struct DirectionCase {
     const char* name;
     std::string line;     // UTF-8, searched as Windows-1251
