@@ -1,19 +1,41 @@
 // Block insertion, the gathered selection, and the Copy, Cut and Paste commands.
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "editor/quorvel_view.h"
+#include "textfile/crlf_lines.h"
 #include "textfile/text_format.h"
 
 void CQuorvelView::InsertText(const CString& text, UndoRecording recording,
                               InsertSelection selection) {
-    CStringList pieces;
-    SplitTextToLines(text, pieces);
-    InsertPieces(pieces, text, recording, selection);
+    InsertBlock(std::make_shared<const CString>(text), recording, selection);
 }
 
-void CQuorvelView::InsertPieces(const CStringList& pieces, const CString& text,
-                                UndoRecording recording, InsertSelection selection) {
+void CQuorvelView::InsertBlock(std::shared_ptr<const CString> block, UndoRecording recording,
+                               InsertSelection selection) {
+    if (SplitsAtCrLfOnly(*block)) {
+        m_lines.KeepSharedText(block);
+        CrLfPieces pieces(*block);
+        InsertPieces([&pieces](std::string_view& piece) { return pieces.Next(piece); },
+                     PieceBytes::Shared, std::move(block), recording, selection);
+        return;
+    }
+    CStringList pieces;
+    SplitTextToLines(*block, pieces);
+    POSITION piece = pieces.GetHeadPosition();
+    InsertPieces(
+        [&piece](std::string_view& text) {
+            if (!piece) return false;
+            text = CStringList::GetNext(piece);
+            return true;
+        },
+        PieceBytes::Copied, std::move(block), recording, selection);
+}
+
+void CQuorvelView::InsertPieces(const NextPiece& nextPiece, PieceBytes bytes,
+                                std::shared_ptr<const CString> block, UndoRecording recording,
+                                InsertSelection selection) {
     const bool bReplaced = DeleteSelection(recording);
     LoadLine(m_nLine);
     const TextPos start{m_nCol, m_nLine};
@@ -21,17 +43,25 @@ void CQuorvelView::InsertPieces(const CStringList& pieces, const CString& text,
     m_curLine.resize(static_cast<size_t>(m_nCol));
 
     int nLine = m_nLine;
-    POSITION piece = pieces.GetHeadPosition();
-    m_curLine += CStringList::GetNext(piece);
+    std::string_view piece;
+    nextPiece(piece);
+    m_curLine += piece;
     StoreLine(nLine);
-    while (piece) {
-        const std::string_view piece_text = CStringList::GetNext(piece);
-        m_lines.InsertAfter(m_posCur, piece_text);
+    std::string_view next;
+    for (bool bMore = nextPiece(next); bMore;) {
+        piece = next;
+        bMore = nextPiece(next);
+        // The last piece gets bytes of its own: the tail joins it below.
+        if (bytes == PieceBytes::Shared && bMore) {
+            m_lines.InsertSliceAfter(m_posCur, piece.data(), piece.size());
+        } else {
+            m_lines.InsertAfter(m_posCur, piece);
+        }
         ++nLine;
         // One step from the node just reached, so a long paste never walks the list again.
         FindLine(nLine);
-        WidthCacheUpdate(m_posCur, piece_text);
-        m_curLine = piece_text;
+        WidthCacheUpdate(m_posCur, piece);
+        if (!bMore) m_curLine = piece;
     }
     const int nEndCol = static_cast<int>(m_curLine.size());
     m_curLine += tail;
@@ -58,7 +88,8 @@ void CQuorvelView::InsertPieces(const CStringList& pieces, const CString& text,
         m_bCaretAtStart = true;
     }
     if (recording == UndoRecording::Record) {
-        RecordInsertedText(text, start.nCol, start.nLine, end.nCol, end.nLine, bReplaced);
+        RecordInsertedText(std::move(block), start.nCol, start.nLine, end.nCol, end.nLine,
+                           bReplaced);
     }
     // A selected insertion stays selected through the refresh; an unselected one leaves none.
     RefreshView(RepaintScope::All, bSelect ? SelectionRule::Extend : SelectionRule::Collapse);
@@ -131,9 +162,9 @@ CString CQuorvelView::TextToPaste(const CClipboard& clipboard) const {
 
 void CQuorvelView::OnEditPaste() {
     ShowCursorNow(IDC_WAIT);
-    const CString text = TextToPaste(Clipboard());
+    auto text = std::make_shared<const CString>(TextToPaste(Clipboard()));
     m_bExtentChanged = true;
-    InsertText(text, UndoRecording::Record, InsertSelection::None);
+    InsertBlock(std::move(text), UndoRecording::Record, InsertSelection::None);
     ShowCursorNow(IDC_IBEAM);
 }
 

@@ -347,7 +347,18 @@ class CQuorvelView : public CWnd,
 
     // Block insertion and the gathered selection.
     void InsertText(const CString& text, UndoRecording recording, InsertSelection selection);
-    void InsertPieces(const CStringList& pieces, const CString& text, UndoRecording recording,
+    // As InsertText; the journal's record and the inserted lines share the block where its lines
+    // need no change (its only breaks are CR LF pairs), instead of copying it.
+    void InsertBlock(std::shared_ptr<const CString> block, UndoRecording recording,
+                     InsertSelection selection);
+    // The lines of an inserted block, one after another: false after the last.
+    using NextPiece = std::function<bool(std::string_view&)>;
+    // Whether the lines between the first and the last are copied, or are slices of a text the
+    // list shares (CStringList::KeepSharedText).
+    enum class PieceBytes { Copied, Shared };
+    // Inserts the pieces at the caret, replacing the selection; block is the record's payload.
+    void InsertPieces(const NextPiece& nextPiece, PieceBytes bytes,
+                      std::shared_ptr<const CString> block, UndoRecording recording,
                       InsertSelection selection);
     CString CopySelectionToBuffer();
     // What a conversion works on: the selection, else the characters before the caret back to
@@ -366,8 +377,8 @@ class CQuorvelView : public CWnd,
     bool UndoStep();
     bool RedoStep();
     void CollapseStaleSelection();
-    void RecordInsertedText(const CString& text, int nStartCol, int nStartLine, int nEndCol,
-                            int nEndLine, bool bChained);
+    void RecordInsertedText(std::shared_ptr<const CString> block, int nStartCol, int nStartLine,
+                            int nEndCol, int nEndLine, bool bChained);
     void ClearUndo();
     void DiscardRedo();
     void RecordTyped(int ch, bool bChained);
