@@ -295,8 +295,19 @@ CStringListNode* CStringList::NewNodeWithText(std::string_view text, size_t capa
 
 void CStringList::KeepInsertion(CStringListNode* node) {
     if (!m_bKeepingChanges) return;
+    // A line inserted right after the last one inserted (as a pasted block's lines are) makes
+    // one run of them.
+    if (!m_changes.empty()) {
+        Change& last = m_changes.back();
+        if (last.kind == Change::Kind::Insert && node->prev == last.last) {
+            last.last = node;
+            ++last.count;
+            return;
+        }
+    }
     Change change(Change::Kind::Insert);
-    change.node = node;
+    change.node = change.last = node;
+    change.count = 1;
     m_changes.push_back(std::move(change));
 }
 
@@ -325,11 +336,7 @@ POSITION CStringList::AddTailSlice(const char* data, size_t n) {
         node->sizeAndOwned = n;
     }
     LinkAtTail(node);
-    if (m_bKeepingChanges) {
-        Change change(Change::Kind::Insert);
-        change.node = node;
-        m_changes.push_back(std::move(change));
-    }
+    KeepInsertion(node);
     return node;
 }
 
@@ -555,10 +562,17 @@ void CStringList::Undo(Change& change) noexcept {
             change.node->data = change.data;
             change.node->sizeAndOwned = change.sizeAndOwned;
             break;
-        case Change::Kind::Insert:
-            Unlink(change.node);
-            ReleaseNode(change.node);
+        case Change::Kind::Insert: {
+            // The run is whole again: the changes after it were taken back first.
+            CStringListNode* node = change.node;
+            for (int k = 0; k < change.count; ++k) {
+                CStringListNode* next = node->next;
+                Unlink(node);
+                ReleaseNode(node);
+                node = next;
+            }
             break;
+        }
         case Change::Kind::Remove: {
             // The run goes back between the node it followed and the one after that.
             CStringListNode* prev = change.prev;

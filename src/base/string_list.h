@@ -107,7 +107,7 @@ class CStringList {
     struct Change {
         enum class Kind {
             Set,      // node's bytes were data, sizeAndOwned
-            Insert,   // node was linked in
+            Insert,   // the run node .. last (count nodes) was linked in, each after the one before
             Remove,   // the run node .. last (count nodes) was unlinked after prev
             Replace,  // RemoveAll: the lines before are in before
             Keep,     // KeepBytes kept one more buffer

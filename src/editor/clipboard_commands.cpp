@@ -131,12 +131,12 @@ void CQuorvelView::OnEditCopy() {
     ShowCursorNow(IDC_WAIT);
     m_bCtrl = false;
     if (m_bHasSel) {
-        const CString buffer = CopySelectionToBuffer();
+        CString buffer = CopySelectionToBuffer();
         CClipboard clipboard = Clipboard();
         if (m_bUnicode) {
             clipboard.SetUnicodeText(Cp1251ToUtf16(buffer));
         } else {
-            clipboard.SetText(buffer);
+            clipboard.SetText(std::move(buffer));
         }
         ++m_hClipData;
     }

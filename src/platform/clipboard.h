@@ -10,7 +10,8 @@ constexpr UINT CF_TEXT = 1;
 constexpr UINT CF_UNICODETEXT = 13;
 
 // What the desktop's clipboard holds: Unicode text, and the exact Windows-1251 bytes when the
-// text was copied as such (offered under the type text/plain;charset=windows-1251).
+// text was copied as such (offered under the type text/plain;charset=windows-1251). The bytes
+// alone stand for their Unicode text too, which is then made only when it is read.
 struct ClipboardContents {
     std::optional<std::u16string> unicode;
     std::optional<std::string> cp1251;
@@ -37,7 +38,8 @@ class ISystemClipboard {
     ISystemClipboard& operator=(const ISystemClipboard&) = delete;
     virtual ~ISystemClipboard() = default;
 
-    virtual void SetContents(const ClipboardContents& contents) = 0;
+    // The contents move in: a copied text is held once, not copied again on the way.
+    virtual void SetContents(ClipboardContents contents) = 0;
     virtual ClipboardContents GetContents() const = 0;
     // Whether the clipboard offers text, found by asking which formats it offers, never by
     // taking the text (which may be huge, or never come); false when its owner does not answer
@@ -59,6 +61,8 @@ std::u16string FromLinuxLineBreaks(const std::u16string& text);
 
 // Whether contents hold a text that is not empty (up to its first zero).
 bool HoldsText(const ClipboardContents& contents);
+// The Unicode text of contents: as held, or made from the Windows-1251 bytes held alone.
+std::optional<std::u16string> UnicodeTextOf(const ClipboardContents& contents);
 
 // Which of the desktop's two texts a CClipboard reads.
 enum class ClipboardBuffer {
@@ -76,7 +80,7 @@ class CClipboard {
 
     // Writing always goes to the clipboard. CF_TEXT: the bytes themselves, and the same text as
     // Unicode for other programs.
-    void SetText(const std::string& bytes);
+    void SetText(std::string bytes);
     // CF_UNICODETEXT.
     void SetUnicodeText(const std::u16string& units);
 

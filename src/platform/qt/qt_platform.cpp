@@ -82,7 +82,8 @@ constexpr const char* kUtf8TextMime = "text/plain;charset=utf-8";
 // The program's contents as the desktop reads them: what other programs read has LF breaks.
 void ContentsToMimeData(const ClipboardContents& contents, QMimeData& mime) {
     // Other programs read the Unicode text; the exact Windows-1251 bytes go along when known.
-    mime.setText(contents.unicode ? ToQString(ToLinuxLineBreaks(*contents.unicode)) : QString());
+    const std::optional<std::u16string> unicode = UnicodeTextOf(contents);
+    mime.setText(unicode ? ToQString(ToLinuxLineBreaks(*unicode)) : QString());
     if (contents.cp1251) {
         mime.setData(kCp1251Mime, QByteArray(contents.cp1251->data(),
                                              static_cast<qsizetype>(contents.cp1251->size())));
@@ -122,8 +123,9 @@ class SelectionMimeData : public QMimeData {
             return QByteArray(contents.cp1251->data(),
                               static_cast<qsizetype>(contents.cp1251->size()));
         }
-        if ((mimeType != kTextMime && mimeType != kUtf8TextMime) || !contents.unicode) return {};
-        const QString text = ToQString(ToLinuxLineBreaks(*contents.unicode));
+        const std::optional<std::u16string> unicode = UnicodeTextOf(contents);
+        if ((mimeType != kTextMime && mimeType != kUtf8TextMime) || !unicode) return {};
+        const QString text = ToQString(ToLinuxLineBreaks(*unicode));
         if (type.id() == QMetaType::QString) return text;
         return text.toUtf8();
     }
@@ -138,7 +140,7 @@ QtClipboard::~QtClipboard() {
     OfferSelection(nullptr);
 }
 
-void QtClipboard::SetContents(const ClipboardContents& contents) {
+void QtClipboard::SetContents(ClipboardContents contents) {
     auto mime = std::make_unique<QMimeData>();
     ContentsToMimeData(contents, *mime);
     QGuiApplication::clipboard()->setMimeData(mime.release());
