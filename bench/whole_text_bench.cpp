@@ -270,6 +270,6 @@ BENCHMARK(BM_FindAbsent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAllCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SelectAllCut)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SelectAllDeleteUndo)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Paste10MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Paste10MB)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();

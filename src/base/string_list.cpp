@@ -341,6 +341,7 @@ POSITION CStringList::AddTailSlice(const char* data, size_t n) {
 }
 
 void CStringList::KeepSharedText(std::shared_ptr<const CString> text) {
+    if (!m_bKeepingChanges) LetGoOfUnusedTexts();
     RoomForChange();
     m_sharedTexts.reserve(m_sharedTexts.size() + 1);
     m_sharedTexts.push_back(SharedText{std::move(text), 0});

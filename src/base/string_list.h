@@ -70,7 +70,8 @@ class CStringList {
     // before its lines are read), or a list it is joined to keeps.
     POSITION AddTailSlice(const char* data, size_t n);
     // Shares a text with the list for lines that InsertSliceAfter makes of it without copying.
-    // The list lets go of it when the last such line is set or removed, or the list is emptied.
+    // The list lets go of it when the last such line is set or removed, or the list is emptied;
+    // a text no line was made of goes when changes are committed or the next text is shared.
     void KeepSharedText(std::shared_ptr<const CString> text);
     // A line after pos whose bytes are data[0..n), inside the text KeepSharedText shared last.
     POSITION InsertSliceAfter(POSITION pos, const char* data, size_t n);

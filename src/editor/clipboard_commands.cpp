@@ -47,6 +47,9 @@ void CQuorvelView::InsertPieces(const NextPiece& nextPiece, PieceBytes bytes,
     nextPiece(piece);
     m_curLine += piece;
     StoreLine(nLine);
+    // One device context measures every inserted line, as WidthCacheUpdate would one by one.
+    const auto dc = GetClientDC();
+    dc->SelectObject(&m_font);
     std::string_view next;
     for (bool bMore = nextPiece(next); bMore;) {
         piece = next;
@@ -60,7 +63,11 @@ void CQuorvelView::InsertPieces(const NextPiece& nextPiece, PieceBytes bytes,
         ++nLine;
         // One step from the node just reached, so a long paste never walks the list again.
         FindLine(nLine);
-        WidthCacheUpdate(m_posCur, piece);
+        if (m_widthCache.IsEmpty()) {
+            WidthCacheRebuild();
+        } else {
+            m_widthCache.OfferEdited(m_posCur, dc->GetTextExtent(piece));
+        }
         if (!bMore) m_curLine = piece;
     }
     const int nEndCol = static_cast<int>(m_curLine.size());
