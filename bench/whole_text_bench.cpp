@@ -57,22 +57,35 @@ size_t StatusBytes(const char* field) {
 }
 
 // The memory a case takes beyond what the process held when it started: the peak is reset to
-// the resident size (writing 5 to clear_refs), so that building the text does not count.
+// the resident size (writing 5 to clear_refs), so that building the text does not count. The
+// peak of the first iteration ("first_extra_texts") is that of one command on the opened text;
+// later ones also hold what the iteration before left (the old clipboard, the last journal text).
 class PeakMeter {
   public:
     PeakMeter() {
         std::ofstream("/proc/self/clear_refs") << "5";
         m_nBase = StatusBytes("VmRSS:");
     }
+    // Called after every iteration, with the clock stopped or not: only the first reads.
+    void AfterIteration(benchmark::State& state) {
+        if (m_nFirst != 0) return;
+        state.PauseTiming();
+        m_nFirst = StatusBytes("VmHWM:");
+        state.ResumeTiming();
+    }
     void Report(benchmark::State& state, size_t textBytes) const {
-        const size_t peak = StatusBytes("VmHWM:");
-        const double extra = peak > m_nBase ? static_cast<double>(peak - m_nBase) : 0.0;
-        state.counters["extra_MB"] = extra / 1e6;
-        state.counters["extra_texts"] = extra / static_cast<double>(textBytes);
+        const auto extra = [this](size_t peak) {
+            return peak > m_nBase ? static_cast<double>(peak - m_nBase) : 0.0;
+        };
+        const double all = extra(StatusBytes("VmHWM:"));
+        state.counters["extra_MB"] = all / 1e6;
+        state.counters["extra_texts"] = all / static_cast<double>(textBytes);
+        state.counters["first_extra_texts"] = extra(m_nFirst) / static_cast<double>(textBytes);
     }
 
   private:
     size_t m_nBase = 0;
+    size_t m_nFirst = 0;
 };
 
 struct Editor {
@@ -134,10 +147,11 @@ void BM_FindAbsent(benchmark::State& state) {
     const auto editor = OpenedEditor();
     CQuorvelView& view = editor->view;
     view.SetFindBackward(false);
-    const PeakMeter meter;
+    PeakMeter meter;
     for (auto _ : state) {
         view.FindText(kWord);
         benchmark::DoNotOptimize(view.Caret());
+        meter.AfterIteration(state);
     }
     meter.Report(state, FileBytes().size());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kTextBytes));
@@ -154,11 +168,12 @@ CString ClipboardText(Editor& editor) {
 void BM_SelectAllCopy(benchmark::State& state) {
     const auto editor = OpenedEditor();
     CQuorvelView& view = editor->view;
-    const PeakMeter meter;
+    PeakMeter meter;
     for (auto _ : state) {
         Command(view, ID_EDIT_SELECT_ALL);
         Command(view, ID_EDIT_COPY);
         editor->host.TakeDrawing();
+        meter.AfterIteration(state);
     }
     meter.Report(state, FileBytes().size());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(FileBytes().size()));
@@ -174,7 +189,7 @@ void BM_SelectAllCut(benchmark::State& state) {
     const int nLines = view.LineCount();
     bool cut = true;
     double undoSeconds = 0;
-    const PeakMeter meter;
+    PeakMeter meter;
     for (auto _ : state) {
         Command(view, ID_EDIT_SELECT_ALL);
         Command(view, ID_EDIT_CUT);
@@ -185,6 +200,7 @@ void BM_SelectAllCut(benchmark::State& state) {
         undoSeconds += SecondsSince(start);
         editor->host.TakeDrawing();
         state.ResumeTiming();
+        meter.AfterIteration(state);
     }
     meter.Report(state, FileBytes().size());
     state.counters["undo_s"] = benchmark::Counter(undoSeconds, benchmark::Counter::kAvgIterations);
@@ -202,7 +218,7 @@ void BM_SelectAllDeleteUndo(benchmark::State& state) {
     bool deleted = true;
     double deleteSeconds = 0;
     double undoSeconds = 0;
-    const PeakMeter meter;
+    PeakMeter meter;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         Command(view, ID_EDIT_SELECT_ALL);
@@ -215,6 +231,7 @@ void BM_SelectAllDeleteUndo(benchmark::State& state) {
         state.PauseTiming();
         editor->host.TakeDrawing();
         state.ResumeTiming();
+        meter.AfterIteration(state);
     }
     meter.Report(state, FileBytes().size());
     state.counters["delete_s"] =
@@ -242,7 +259,7 @@ void BM_Paste10MB(benchmark::State& state) {
     editor->host.TakeDrawing();
     bool pasted = true;
     double undoSeconds = 0;
-    const PeakMeter meter;
+    PeakMeter meter;
     for (auto _ : state) {
         Command(view, ID_EDIT_PASTE);
         state.PauseTiming();
@@ -252,6 +269,7 @@ void BM_Paste10MB(benchmark::State& state) {
         undoSeconds += SecondsSince(start);
         editor->host.TakeDrawing();
         state.ResumeTiming();
+        meter.AfterIteration(state);
     }
     meter.Report(state, text.size());
     state.counters["undo_s"] = benchmark::Counter(undoSeconds, benchmark::Counter::kAvgIterations);

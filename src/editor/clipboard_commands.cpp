@@ -161,8 +161,8 @@ CString CQuorvelView::TextToPaste(const CClipboard& clipboard) const {
     if (m_bUnicode) {
         // A character the code page lacks arrives as "?"; pasting asks nothing about it.
         if (const auto units = clipboard.GetUnicodeText()) return Utf16ToCp1251(*units, nullptr);
-    } else if (const auto bytes = clipboard.GetText()) {
-        return *bytes;
+    } else if (auto bytes = clipboard.GetText()) {
+        return std::move(*bytes);
     }
     return CString();
 }
