@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VESTRUM_WIDE_FIND 1
+#endif
 
 namespace {
 
@@ -115,6 +119,9 @@ const char* FindEitherByteBackward(const char* begin, const char* end, char a, c
 CaseFoldFinder::CaseFoldFinder(std::string_view loweredPattern) : m_pattern(loweredPattern) {
     static const std::array<unsigned char, 256> capitalOf = MakeCapitalTable();
     if (m_pattern.empty()) return;
+#if defined(VESTRUM_WIDE_FIND)
+    m_bWide = __builtin_cpu_supports("avx2");
+#endif
     const auto first = static_cast<unsigned char>(m_pattern.front());
     const auto last = static_cast<unsigned char>(m_pattern.back());
     for (size_t k = 0; k < 16; ++k) {
@@ -145,6 +152,9 @@ size_t CaseFoldFinder::FindIn(std::string_view line, size_t start) const {
         p = FindEitherByte(p, lastStart + 1, m_first[0], m_firstCapital[0]);
         return p > lastStart ? std::string_view::npos : static_cast<size_t>(p - begin);
     }
+#if defined(VESTRUM_WIDE_FIND)
+    if (m_bWide && lastStart - p >= 31) return FindInWide(begin, p, lastStart);
+#endif
 #if defined(__SSE2__)
     // Candidates are the starts whose first byte and last byte both match in either case, 16
     // starts at a time: a pair of bytes m - 1 apart is rare enough in text that few reach the
@@ -189,6 +199,47 @@ size_t CaseFoldFinder::FindIn(std::string_view line, size_t start) const {
     }
     return std::string_view::npos;
 }
+
+#if defined(VESTRUM_WIDE_FIND)
+__attribute__((target("avx2"))) size_t CaseFoldFinder::FindInWide(const char* begin, const char* p,
+                                                                  const char* lastStart) const {
+    const size_t m = m_pattern.size();
+    const __m256i va = _mm256_set1_epi8(m_first[0]);
+    const __m256i vA = _mm256_set1_epi8(m_firstCapital[0]);
+    const __m256i vz = _mm256_set1_epi8(m_last[0]);
+    const __m256i vZ = _mm256_set1_epi8(m_lastCapital[0]);
+    // As the 16-start blocks of FindIn: the starts left after the whole blocks are taken from the
+    // last block that fits, those already looked at masked off.
+    const char* const lastBlock = lastStart - 31;
+    for (;;) {
+        const char* q = p;
+        unsigned skipped = 0;
+        if (p <= lastBlock) {
+            p += 32;
+        } else if (p <= lastStart) {
+            q = lastBlock;
+            skipped = (1u << static_cast<unsigned>(p - lastBlock)) - 1u;
+            p = lastStart + 1;
+        } else {
+            return std::string_view::npos;
+        }
+        const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + m - 1));
+        const __m256i firsts = _mm256_or_si256(_mm256_cmpeq_epi8(f, va), _mm256_cmpeq_epi8(f, vA));
+        const __m256i lasts = _mm256_or_si256(_mm256_cmpeq_epi8(l, vz), _mm256_cmpeq_epi8(l, vZ));
+        unsigned mask =
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(firsts, lasts))) & ~skipped;
+        for (; mask != 0; mask &= mask - 1) {
+            const char* const at = q + __builtin_ctz(mask);
+            if (MatchesInside(at)) return static_cast<size_t>(at - begin);
+        }
+    }
+}
+#else
+size_t CaseFoldFinder::FindInWide(const char*, const char*, const char*) const {
+    return std::string_view::npos;
+}
+#endif
 
 size_t FindIgnoringCase(std::string_view line, std::string_view loweredPattern, size_t start) {
     return CaseFoldFinder(loweredPattern).FindIn(line, start);

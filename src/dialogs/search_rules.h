@@ -26,6 +26,12 @@ class CaseFoldFinder {
   private:
     // Whether the pattern's bytes between its first and last match the line's at p, lowered.
     bool MatchesInside(const char* p) const;
+    // FindIn 32 starts at a time where the processor has AVX2, for a line of 32 starts or more
+    // from p on; lastStart is the line's last start.
+    size_t FindInWide(const char* begin, const char* p, const char* lastStart) const;
+
+    // Whether FindInWide may run here.
+    bool m_bWide = false;
 
     CString m_pattern;
     // The first and the last byte of the pattern and their capitals, each 16 times over, for
