@@ -134,26 +134,33 @@ CString CQuorvelView::CopySelectionToBuffer() {
     return buffer;
 }
 
-void CQuorvelView::OnEditCopy() {
+std::shared_ptr<const CString> CQuorvelView::CopySelectionToClipboard() {
     ShowCursorNow(IDC_WAIT);
     m_bCtrl = false;
+    std::shared_ptr<const CString> block;
     if (m_bHasSel) {
-        CString buffer = CopySelectionToBuffer();
+        block = std::make_shared<const CString>(CopySelectionToBuffer());
         CClipboard clipboard = Clipboard();
         if (m_bUnicode) {
-            clipboard.SetUnicodeText(Cp1251ToUtf16(buffer));
+            clipboard.SetUnicodeText(Cp1251ToUtf16(*block));
         } else {
-            clipboard.SetText(std::move(buffer));
+            clipboard.SetSharedText(block);
         }
         ++m_hClipData;
     }
     UpdateCanPaste();
     ShowCursorNow(IDC_IBEAM);
+    return block;
+}
+
+void CQuorvelView::OnEditCopy() {
+    CopySelectionToClipboard();
 }
 
 void CQuorvelView::OnEditCut() {
-    OnEditCopy();
-    DeleteSelection(UndoRecording::Record);
+    // The text gathered for the clipboard is the journal's record of the deleted selection too.
+    std::shared_ptr<const CString> block = CopySelectionToClipboard();
+    DeleteSelection(UndoRecording::Record, std::move(block));
     RefreshView(RepaintScope::All, SelectionRule::Follow);
 }
 
@@ -169,7 +176,10 @@ CString CQuorvelView::TextToPaste(const CClipboard& clipboard) const {
 
 void CQuorvelView::OnEditPaste() {
     ShowCursorNow(IDC_WAIT);
-    auto text = std::make_shared<const CString>(TextToPaste(Clipboard()));
+    // The clipboard's own bytes where it holds them as they are: the lines pasted share them.
+    std::shared_ptr<const CString> text;
+    if (!m_bUnicode) text = Clipboard().GetSharedText();
+    if (!text) text = std::make_shared<const CString>(TextToPaste(Clipboard()));
     m_bExtentChanged = true;
     InsertBlock(std::move(text), UndoRecording::Record, InsertSelection::None);
     ShowCursorNow(IDC_IBEAM);

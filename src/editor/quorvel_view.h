@@ -289,7 +289,9 @@ class CQuorvelView : public CWnd,
     bool UpdateSelection(bool bExtend);
     void ExtendSelection();
     bool IsCaretOffSelEnd() const;
-    bool DeleteSelection(UndoRecording recording);
+    // gathered, when given, is the selection's text as CopySelectionToBuffer gives it.
+    bool DeleteSelection(UndoRecording recording,
+                         std::shared_ptr<const CString> gathered = nullptr);
     bool DeleteRange(int startCol, int startLine, int endCol, int endLine);
     void SetCaretFromPoint(int x, int y, SelectionRule rule);
     void ShowCursorNow(int nCursorId);
@@ -361,6 +363,8 @@ class CQuorvelView : public CWnd,
                       std::shared_ptr<const CString> block, UndoRecording recording,
                       InsertSelection selection);
     CString CopySelectionToBuffer();
+    // Copy: the gathered selection, also handed back (null without a selection).
+    std::shared_ptr<const CString> CopySelectionToClipboard();
     // What a conversion works on: the selection, else the characters before the caret back to
     // the nearest space or the line's start; none when that is empty.
     std::optional<std::pair<TextPos, TextPos>> ConversionScope();
@@ -384,7 +388,7 @@ class CQuorvelView : public CWnd,
     void RecordTyped(int ch, bool bChained);
     void AddUndoRecord(UndoCode nCode, int ch, bool bChained);
     void AppendUndoChar(int ch);
-    void RecordDeletedSelection();
+    void RecordDeletedSelection(std::shared_ptr<const CString> gathered);
     // Past the budget the oldest actions' records go, never the newest action's.
     void KeepUndoWithinBudget() noexcept;
 

@@ -118,11 +118,12 @@ void CQuorvelView::AppendUndoChar(int ch) {
     if (!m_undoList.empty()) ExtendUndoText(m_undoList.back(), static_cast<char>(ch));
 }
 
-void CQuorvelView::RecordDeletedSelection() {
+void CQuorvelView::RecordDeletedSelection(std::shared_ptr<const CString> gathered) {
     UndoRecord& record = PushUndoRecord();
     record.m_nCode = UndoCode::Selection;
     // The whole selection, zero bytes included, so that undoing brings back every byte.
-    record.m_pBlock = std::make_shared<const CString>(CopySelectionToBuffer());
+    record.m_pBlock =
+        gathered ? std::move(gathered) : std::make_shared<const CString>(CopySelectionToBuffer());
     m_nUndoBytes += record.Text().size();
     record.m_nCol = m_selStart.nCol;
     record.m_nLine = m_selStart.nLine;

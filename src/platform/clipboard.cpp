@@ -32,6 +32,16 @@ void CClipboard::SetText(std::string bytes) {
     m_system.SetContents(std::move(contents));
 }
 
+void CClipboard::SetSharedText(std::shared_ptr<const std::string> bytes) {
+    if (bytes->find('\0') != std::string::npos) {
+        SetText(*bytes);
+        return;
+    }
+    ClipboardContents contents;
+    contents.cp1251 = SharedBytes(std::move(bytes));
+    m_system.SetContents(std::move(contents));
+}
+
 void CClipboard::SetUnicodeText(const std::u16string& units) {
     ClipboardContents contents;
     contents.unicode = UpToZero(units);
@@ -81,10 +91,19 @@ ClipboardContents CClipboard::Contents() const {
 
 std::optional<std::string> CClipboard::GetText() const {
     ClipboardContents contents = Contents();
-    if (contents.cp1251) return CutAtZero(std::move(*contents.cp1251));
+    if (contents.cp1251) return UpToZero(*contents.cp1251);
     if (!contents.unicode) return std::nullopt;
     const std::u16string units = CutAtZero(std::move(*contents.unicode));
     return WideToMultiByte1251(units.data(), units.size(), nullptr);
+}
+
+std::shared_ptr<const std::string> CClipboard::GetSharedText() const {
+    ClipboardContents contents = Contents();
+    if (contents.cp1251 && contents.cp1251->find('\0') == std::string::npos) {
+        return contents.cp1251.Shared();
+    }
+    std::optional<std::string> text = GetText();
+    return text ? std::make_shared<const std::string>(std::move(*text)) : nullptr;
 }
 
 std::optional<std::u16string> CClipboard::GetUnicodeText() const {
