@@ -15,7 +15,7 @@ if [ $# -eq 0 ]; then
     set -- "vestrum=$ROOT/build/bench/vestrum_bench_whole_text"
 fi
 CASES=(BM_Memchr BM_Memcpy/100MB_warm BM_Memcpy/100MB_fresh BM_Memcpy/10MB_warm
-    BM_Memcpy/10MB_fresh BM_FindAbsent BM_SelectAllCopy BM_SelectAllCut BM_SelectAllDeleteUndo
+    BM_Memcpy/10MB_fresh BM_FindAbsent/forward BM_FindAbsent/backward BM_SelectAllCopy BM_SelectAllCut BM_SelectAllDeleteUndo
     BM_Paste10MB)
 
 OUT=$(mktemp /tmp/vestrum-whole-text.XXXXXX)

@@ -142,11 +142,25 @@ void BM_Memcpy(benchmark::State& state, size_t bytes, bool bFresh) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
-// Find forward of a word the text does not hold, from its start: every byte is looked at.
-void BM_FindAbsent(benchmark::State& state) {
+// Find of a word the text does not hold, forward from its start or backward from its end: every
+// byte is looked at.
+void BM_FindAbsent(benchmark::State& state, bool bBackward) {
     const auto editor = OpenedEditor();
     CQuorvelView& view = editor->view;
-    view.SetFindBackward(false);
+    if (bBackward) {
+        // Ctrl+PgDn goes to the last line.
+        view.SendMessage(WM_KEYDOWN, VK_CONTROL, 0);
+        Key(view, VK_NEXT);
+        view.SendMessage(WM_KEYUP, VK_CONTROL, 0);
+        Key(view, VK_END);
+        editor->host.TakeDrawing();
+    }
+    const TextPos from = view.Caret();
+    if (from.nLine != (bBackward ? view.LineCount() : 1)) {
+        state.SkipWithError("the caret is not placed");
+        return;
+    }
+    view.SetFindBackward(bBackward);
     PeakMeter meter;
     for (auto _ : state) {
         view.FindText(kWord);
@@ -155,7 +169,7 @@ void BM_FindAbsent(benchmark::State& state) {
     }
     meter.Report(state, FileBytes().size());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kTextBytes));
-    if (view.Caret() != TextPos{0, 1} || view.HasSelection())
+    if (view.Caret() != from || view.HasSelection())
         state.SkipWithError("Find found the absent word");
 }
 
@@ -244,7 +258,8 @@ void BM_SelectAllDeleteUndo(benchmark::State& state) {
     if (!deleted || !back) state.SkipWithError("Delete or its Undo went wrong");
 }
 
-// Paste of 10 MB of lines at the end of the 100 MB text; the Undo runs with the clock stopped.
+// Paste of 10 MB of lines on the last line of the 100 MB text; the Undo runs with the clock
+// stopped.
 void BM_Paste10MB(benchmark::State& state) {
     const auto editor = OpenedEditor();
     CQuorvelView& view = editor->view;
@@ -254,9 +269,13 @@ void BM_Paste10MB(benchmark::State& state) {
     CClipboard(editor->host.Clipboard()).SetText(text);
     view.SendMessage(WM_SETFOCUS, 0, 0);
     view.SendMessage(WM_KEYDOWN, VK_CONTROL, 0);
-    Key(view, VK_END);
+    Key(view, VK_NEXT);
     view.SendMessage(WM_KEYUP, VK_CONTROL, 0);
     editor->host.TakeDrawing();
+    if (view.Caret().nLine != nLines) {
+        state.SkipWithError("the caret is not on the last line");
+        return;
+    }
     bool pasted = true;
     double undoSeconds = 0;
     PeakMeter meter;
@@ -284,7 +303,8 @@ BENCHMARK_CAPTURE(BM_Memcpy, 100MB_warm, kTextBytes, false)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(BM_Memcpy, 100MB_fresh, kTextBytes, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Memcpy, 10MB_warm, kPasteBytes, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Memcpy, 10MB_fresh, kPasteBytes, true)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindAbsent)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindAbsent, forward, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindAbsent, backward, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAllCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SelectAllCut)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SelectAllDeleteUndo)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -245,26 +245,64 @@ size_t FindIgnoringCase(std::string_view line, std::string_view loweredPattern, 
     return CaseFoldFinder(loweredPattern).FindIn(line, start);
 }
 
-size_t FindLastIgnoringCase(std::string_view line, std::string_view loweredPattern, size_t end) {
-    const size_t m = loweredPattern.size();
+size_t CaseFoldFinder::FindLastIn(std::string_view line, size_t end) const {
+    const size_t m = m_pattern.size();
     if (m == 0) return end;
     if (end < m) return std::string_view::npos;
-    static const std::array<unsigned char, 256> capitalOf = MakeCapitalTable();
-    const auto first = static_cast<unsigned char>(loweredPattern[0]);
-    const char small = static_cast<char>(first);
-    const char capital = static_cast<char>(capitalOf[first]);
-    // Candidates are found from the right by their first byte in either case, as forward.
     const char* const begin = line.data();
-    for (const char* stop = begin + (end - m) + 1;;) {
-        const char* const p = FindEitherByteBackward(begin, stop, small, capital);
-        if (p == nullptr) return std::string_view::npos;
-        size_t k = 1;
-        while (k < m && LowerCp1251(static_cast<unsigned char>(p[k])) ==
-                            static_cast<unsigned char>(loweredPattern[k]))
-            ++k;
-        if (k == m) return static_cast<size_t>(p - begin);
-        stop = p;
+    const char* const lastStart = begin + (end - m);
+    if (m == 1) {
+        const char* const p =
+            FindEitherByteBackward(begin, lastStart + 1, m_first[0], m_firstCapital[0]);
+        return p == nullptr ? std::string_view::npos : static_cast<size_t>(p - begin);
     }
+    // The starts before stop are still to be looked at.
+    const char* stop = lastStart + 1;
+#if defined(__SSE2__)
+    // As forward, 16 starts at a time from the right; the starts left at the line's start are
+    // taken from its first block, those already looked at masked off.
+    if (stop - begin >= 16) {
+        const __m128i va = _mm_load_si128(reinterpret_cast<const __m128i*>(m_first));
+        const __m128i vA = _mm_load_si128(reinterpret_cast<const __m128i*>(m_firstCapital));
+        const __m128i vz = _mm_load_si128(reinterpret_cast<const __m128i*>(m_last));
+        const __m128i vZ = _mm_load_si128(reinterpret_cast<const __m128i*>(m_lastCapital));
+        for (;;) {
+            const char* q = begin;
+            unsigned kept = 0xFFFFu;
+            if (stop - begin >= 16) {
+                q = stop - 16;
+            } else if (stop > begin) {
+                kept = (1u << static_cast<unsigned>(stop - begin)) - 1u;
+            } else {
+                return std::string_view::npos;
+            }
+            stop = q;
+            const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + m - 1));
+            const __m128i firsts = _mm_or_si128(_mm_cmpeq_epi8(f, va), _mm_cmpeq_epi8(f, vA));
+            const __m128i lasts = _mm_or_si128(_mm_cmpeq_epi8(l, vz), _mm_cmpeq_epi8(l, vZ));
+            unsigned mask =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firsts, lasts))) & kept;
+            while (mask != 0) {
+                const int bit = 31 - __builtin_clz(mask);
+                const char* const at = q + bit;
+                if (MatchesInside(at)) return static_cast<size_t>(at - begin);
+                mask &= ~(1u << static_cast<unsigned>(bit));
+            }
+        }
+    }
+#endif
+    for (size_t k = static_cast<size_t>(stop - begin); k > 0; --k) {
+        const char* const p = begin + (k - 1);
+        if ((*p == m_first[0] || *p == m_firstCapital[0]) &&
+            (p[m - 1] == m_last[0] || p[m - 1] == m_lastCapital[0]) && MatchesInside(p))
+            return k - 1;
+    }
+    return std::string_view::npos;
+}
+
+size_t FindLastIgnoringCase(std::string_view line, std::string_view loweredPattern, size_t end) {
+    return CaseFoldFinder(loweredPattern).FindLastIn(line, end);
 }
 
 int FindBackwardInLine(std::string_view line, std::string_view pattern, int nCol) {

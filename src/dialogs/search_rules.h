@@ -22,6 +22,8 @@ class CaseFoldFinder {
   public:
     explicit CaseFoldFinder(std::string_view loweredPattern);
     size_t FindIn(std::string_view line, size_t start) const;
+    // As FindLastIgnoringCase.
+    size_t FindLastIn(std::string_view line, size_t end) const;
 
   private:
     // Whether the pattern's bytes between its first and last match the line's at p, lowered.

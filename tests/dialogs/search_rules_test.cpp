@@ -234,6 +234,13 @@ TEST(FindIgnoringCase, LongPatternsInLongLinesSameAsFindingInTheLoweredLine) {
             ASSERT_EQ(finder.FindIn(line, start), lowered.find(pattern, start))
                 << "line " << testing::PrintToString(line) << ", pattern "
                 << testing::PrintToString(pattern) << ", start " << start;
+            // Backward, start is where the occurrence must end at or before.
+            const size_t want = start < pattern.size()
+                                    ? std::string::npos
+                                    : lowered.rfind(pattern, start - pattern.size());
+            ASSERT_EQ(finder.FindLastIn(line, start), want)
+                << "backward: line " << testing::PrintToString(line) << ", pattern "
+                << testing::PrintToString(pattern) << ", end " << start;
         }
     }
 }
