@@ -200,9 +200,45 @@ size_t CaseFoldFinder::FindIn(std::string_view line, size_t start) const {
     return std::string_view::npos;
 }
 
+namespace {
+
+// Lines edited or pasted lie anywhere on the heap, where no prefetcher follows them: the bytes of
+// the line this many ahead are asked for while one is searched.
+constexpr int kPrefetchAhead = 8;
+
+POSITION Ahead(POSITION pos) {
+    for (int k = 0; k < kPrefetchAhead && pos; ++k)
+        pos = CStringList::Next(pos);
+    return pos;
+}
+
+void Prefetch(std::string_view line) {
+    __builtin_prefetch(line.data());
+    if (line.size() > 64) __builtin_prefetch(line.data() + 64);
+}
+
+}  // namespace
+
+std::optional<CaseFoldFinder::LineHit> CaseFoldFinder::FindInLines(POSITION pos, int nLines,
+                                                                   size_t start) const {
 #if defined(VESTRUM_WIDE_FIND)
-__attribute__((target("avx2"))) size_t CaseFoldFinder::FindInWide(const char* begin, const char* p,
-                                                                  const char* lastStart) const {
+    if (m_bWide && m_pattern.size() >= 2) return FindInLinesWide(pos, nLines, start);
+#endif
+    POSITION ahead = Ahead(pos);
+    for (int n = 0; n < nLines && pos; ++n) {
+        if (ahead) Prefetch(CStringList::GetNext(ahead));
+        const std::string_view line = CStringList::GetNext(pos);
+        const size_t from = n == 0 ? start : 0;
+        if (from > line.size()) continue;
+        const size_t at = FindIn(line, from);
+        if (at != std::string_view::npos) return LineHit{n, at};
+    }
+    return std::nullopt;
+}
+
+#if defined(VESTRUM_WIDE_FIND)
+__attribute__((target("avx2"), always_inline)) inline size_t CaseFoldFinder::ScanWide(
+    const char* begin, const char* p, const char* lastStart) const {
     const size_t m = m_pattern.size();
     const __m256i va = _mm256_set1_epi8(m_first[0]);
     const __m256i vA = _mm256_set1_epi8(m_firstCapital[0]);
@@ -235,9 +271,41 @@ __attribute__((target("avx2"))) size_t CaseFoldFinder::FindInWide(const char* be
         }
     }
 }
+__attribute__((target("avx2"))) size_t CaseFoldFinder::FindInWide(const char* begin, const char* p,
+                                                                  const char* lastStart) const {
+    return ScanWide(begin, p, lastStart);
+}
+
+__attribute__((target("avx2"))) std::optional<CaseFoldFinder::LineHit>
+CaseFoldFinder::FindInLinesWide(POSITION pos, int nLines, size_t start) const {
+    const size_t m = m_pattern.size();
+    POSITION ahead = Ahead(pos);
+    for (int n = 0; n < nLines && pos; ++n) {
+        if (ahead) Prefetch(CStringList::GetNext(ahead));
+        const std::string_view line = CStringList::GetNext(pos);
+        const size_t from = n == 0 ? start : 0;
+        if (line.size() < m || from > line.size() - m) continue;
+        const char* const begin = line.data();
+        const char* const lastStart = begin + (line.size() - m);
+        const size_t at = lastStart - (begin + from) >= 31
+                              ? ScanWide(begin, begin + from, lastStart)
+                              : FindIn(line, from);
+        if (at != std::string_view::npos) return LineHit{n, at};
+    }
+    return std::nullopt;
+}
 #else
+size_t CaseFoldFinder::ScanWide(const char*, const char*, const char*) const {
+    return std::string_view::npos;
+}
+
 size_t CaseFoldFinder::FindInWide(const char*, const char*, const char*) const {
     return std::string_view::npos;
+}
+
+std::optional<CaseFoldFinder::LineHit> CaseFoldFinder::FindInLinesWide(POSITION, int,
+                                                                       size_t) const {
+    return std::nullopt;
 }
 #endif
 

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
+#include "base/string_list.h"
 #include "base/types.h"
 
 // The small letter of a Windows-1251 byte: A-Z and every capital of the code page (А-Я, Ё, and
@@ -25,12 +27,26 @@ class CaseFoldFinder {
     // As FindLastIgnoringCase.
     size_t FindLastIn(std::string_view line, size_t end) const;
 
+    // The first occurrence in the lines from pos on, at most nLines of them, the first line
+    // searched from start (a start past its end passes it over), the others whole: how many
+    // lines come before the one it is in, and where in that line it starts.
+    struct LineHit {
+        int nLinesBefore;
+        size_t at;
+    };
+    std::optional<LineHit> FindInLines(POSITION pos, int nLines, size_t start) const;
+
   private:
     // Whether the pattern's bytes between its first and last match the line's at p, lowered.
     bool MatchesInside(const char* p) const;
     // FindIn 32 starts at a time where the processor has AVX2, for a line of 32 starts or more
     // from p on; lastStart is the line's last start.
     size_t FindInWide(const char* begin, const char* p, const char* lastStart) const;
+    // FindInWide's work, made part of each function that does it.
+    size_t ScanWide(const char* begin, const char* p, const char* lastStart) const;
+    // FindInLines with FindInWide for every line long enough, in one function, so that nothing
+    // is called or set up again for each line.
+    std::optional<LineHit> FindInLinesWide(POSITION pos, int nLines, size_t start) const;
 
     // Whether FindInWide may run here.
     bool m_bWide = false;

@@ -28,30 +28,12 @@ bool CQuorvelView::SearchText() {
     if (!m_bFindBackward) {
         // Forward: from the caret on its line, from column 0 on every later line; no wrap.
         const CaseFoldFinder finder(pattern);
-        POSITION pos = FindLine(m_nLine);
-        // Lines edited or pasted lie anywhere on the heap, where no prefetcher follows them: the
-        // bytes of a line a few ahead are asked for while this one is searched.
-        constexpr int kAhead = 8;
-        POSITION ahead = pos;
-        for (int k = 0; k < kAhead && ahead; ++k)
-            ahead = CStringList::Next(ahead);
-        for (int nLine = m_nLine; nLine <= nCount && pos; ++nLine) {
-            if (ahead) {
-                const std::string_view next = CStringList::GetNext(ahead);
-                __builtin_prefetch(next.data());
-                if (next.size() > 64) __builtin_prefetch(next.data() + 64);
-            }
-            const std::string_view line = CStringList::GetNext(pos);
-            const size_t start = nLine == m_nLine ? static_cast<size_t>(m_nCol) : 0;
-            if (start > line.size()) continue;
-            const size_t at = finder.FindIn(line, start);
-            if (at != std::string_view::npos) {
-                m_nLine = nLine;
-                m_nCol = static_cast<int>(at + pattern.size());
-                return true;
-            }
-        }
-        return false;
+        const auto hit = finder.FindInLines(FindLine(m_nLine), nCount - m_nLine + 1,
+                                            static_cast<size_t>(m_nCol));
+        if (!hit) return false;
+        m_nLine += hit->nLinesBefore;
+        m_nCol = static_cast<int>(hit->at + pattern.size());
+        return true;
     }
     // Backward: up to the caret on its line, whole earlier lines, down to line 1; the bytes of
     // a line a few before are asked for as forward.

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "base/codepage.h"
+#include "base/string_list.h"
 #include "dialogs/help_dlg.h"
 
 namespace {
@@ -241,6 +243,46 @@ TEST(FindIgnoringCase, LongPatternsInLongLinesSameAsFindingInTheLoweredLine) {
             ASSERT_EQ(finder.FindLastIn(line, start), want)
                 << "backward: line " << testing::PrintToString(line) << ", pattern "
                 << testing::PrintToString(pattern) << ", end " << start;
+        }
+    }
+}
+
+TEST(FindIgnoringCase, InLinesSameAsLineByLine) {
+    // Lines short and long, empty ones among them, a first line searched from a start that may
+    // pass its end, and a count of lines that may stop before the list does.
+    const unsigned char alphabet[] = {'a', 'A', 'b', 0xE0, 0xC0, ' '};
+    std::mt19937 rng(2026);
+    auto roll = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto letter = [&] { return static_cast<char>(alphabet[static_cast<size_t>(roll(0, 5))]); };
+    for (int t = 0; t < 500; ++t) {
+        CStringList list;
+        std::vector<std::string> lowered;
+        for (int n = roll(1, 12); n > 0; --n) {
+            std::string line;
+            for (int k = roll(0, 1) == 0 ? roll(0, 8) : roll(30, 120); k > 0; --k)
+                line += roll(0, 5) == 0 ? letter() : 'b';
+            list.AddTail(line);
+            lowered.push_back(LowerCp1251(line));
+        }
+        std::string pattern;
+        for (int k = roll(0, 4); k > 0; --k)
+            pattern += letter();
+        pattern = LowerCp1251(pattern);
+        const CaseFoldFinder finder(pattern);
+        const int nLines = roll(0, static_cast<int>(lowered.size()) + 1);
+        const size_t start = static_cast<size_t>(roll(0, 12));
+        std::optional<CaseFoldFinder::LineHit> want;
+        for (int n = 0; n < nLines && n < static_cast<int>(lowered.size()) && !want; ++n) {
+            const size_t from = n == 0 ? start : 0;
+            if (from > lowered[static_cast<size_t>(n)].size()) continue;
+            const size_t at = lowered[static_cast<size_t>(n)].find(pattern, from);
+            if (at != std::string::npos) want = CaseFoldFinder::LineHit{n, at};
+        }
+        const auto got = finder.FindInLines(list.GetHeadPosition(), nLines, start);
+        ASSERT_EQ(got.has_value(), want.has_value()) << "round " << t;
+        if (got) {
+            EXPECT_EQ(got->nLinesBefore, want->nLinesBefore) << "round " << t;
+            EXPECT_EQ(got->at, want->at) << "round " << t;
         }
     }
 }
