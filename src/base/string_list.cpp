@@ -104,6 +104,8 @@ void CStringList::TakeLinesFrom(CStringList& other) noexcept {
     m_pFree = std::exchange(other.m_pFree, nullptr);
     m_keptBytes = std::move(other.m_keptBytes);
     other.m_keptBytes.clear();
+    m_sharedTexts = std::move(other.m_sharedTexts);
+    other.m_sharedTexts.clear();
 }
 
 void CStringList::FreeAll() noexcept {
@@ -117,12 +119,40 @@ void CStringList::FreeAll() noexcept {
     m_nBlockSize = m_nBlockUsed = 0;
     m_pFree = nullptr;
     m_keptBytes.clear();
+    m_sharedTexts.clear();
 }
 
 void CStringList::FreeBytes(CStringListNode* node) {
     if (node->OwnsBytes()) std::free(const_cast<char*>(node->data) - kHeader);
     node->data = nullptr;
     node->sizeAndOwned = 0;
+}
+
+void CStringList::FreeLineBytes(CStringListNode* node) {
+    if (!node->OwnsBytes() && !m_sharedTexts.empty()) SliceGone(node->data, node->Text().size());
+    FreeBytes(node);
+}
+
+CStringList::SharedText* CStringList::SharedTextOf(const char* data, size_t n) {
+    if (n == 0) return nullptr;
+    for (auto shared = m_sharedTexts.rbegin(); shared != m_sharedTexts.rend(); ++shared) {
+        const CString& text = *shared->text;
+        if (data >= text.data() && data + n <= text.data() + text.size()) return &*shared;
+    }
+    return nullptr;
+}
+
+void CStringList::SliceGone(const char* data, size_t n) {
+    SharedText* shared = SharedTextOf(data, n);
+    if (!shared || shared->nSlices == 0) return;
+    if (--shared->nSlices == 0 && !m_bKeepingChanges) LetGoOfUnusedTexts();
+}
+
+void CStringList::LetGoOfUnusedTexts() noexcept {
+    m_sharedTexts.erase(
+        std::remove_if(m_sharedTexts.begin(), m_sharedTexts.end(),
+                       [](const SharedText& shared) { return shared.nSlices == 0; }),
+        m_sharedTexts.end());
 }
 
 void CStringList::InjectAllocationFailures(int nPass, int nFail) {
@@ -157,7 +187,7 @@ CStringListNode* CStringList::NewNode() {
 }
 
 void CStringList::ReleaseNode(CStringListNode* node) {
-    FreeBytes(node);
+    FreeLineBytes(node);
     node->next = m_pFree;
     m_pFree = node;
 }
@@ -189,7 +219,7 @@ void CStringList::SetAt(POSITION pos, std::string_view text) {
         return;
     }
     if (n == 0) {
-        FreeBytes(pos);
+        FreeLineBytes(pos);
         return;
     }
     if (pos->OwnsBytes() && CapacityOf(pos->data) >= n) {
@@ -198,7 +228,7 @@ void CStringList::SetAt(POSITION pos, std::string_view text) {
         // Room to grow by half again, so typing at a line's end rarely moves it.
         char* data = AllocateLine(n + n / 2);
         std::memcpy(data, text.data(), n);
-        FreeBytes(pos);
+        FreeLineBytes(pos);
         pos->data = data;
     }
     pos->sizeAndOwned = n | CStringListNode::kOwned;
@@ -265,8 +295,19 @@ CStringListNode* CStringList::NewNodeWithText(std::string_view text, size_t capa
 
 void CStringList::KeepInsertion(CStringListNode* node) {
     if (!m_bKeepingChanges) return;
+    // A line inserted right after the last one inserted (as a pasted block's lines are) makes
+    // one run of them.
+    if (!m_changes.empty()) {
+        Change& last = m_changes.back();
+        if (last.kind == Change::Kind::Insert && node->prev == last.last) {
+            last.last = node;
+            ++last.count;
+            return;
+        }
+    }
     Change change(Change::Kind::Insert);
-    change.node = node;
+    change.node = change.last = node;
+    change.count = 1;
     m_changes.push_back(std::move(change));
 }
 
@@ -295,11 +336,34 @@ POSITION CStringList::AddTailSlice(const char* data, size_t n) {
         node->sizeAndOwned = n;
     }
     LinkAtTail(node);
-    if (m_bKeepingChanges) {
-        Change change(Change::Kind::Insert);
-        change.node = node;
-        m_changes.push_back(std::move(change));
+    KeepInsertion(node);
+    return node;
+}
+
+void CStringList::KeepSharedText(std::shared_ptr<const CString> text) {
+    if (!m_bKeepingChanges) LetGoOfUnusedTexts();
+    RoomForChange();
+    m_sharedTexts.reserve(m_sharedTexts.size() + 1);
+    m_sharedTexts.push_back(SharedText{std::move(text), 0});
+    if (m_bKeepingChanges) m_changes.emplace_back(Change::Kind::Share);
+}
+
+POSITION CStringList::InsertSliceAfter(POSITION pos, const char* data, size_t n) {
+    ++m_nChanges;
+    SharedText* shared = SharedTextOf(data, n);
+    RoomForChange();
+    CStringListNode* node = NewNode();
+    if (shared) {
+        node->data = data;
+        node->sizeAndOwned = n;
+        ++shared->nSlices;
     }
+    if (pos == m_pTail) {
+        LinkAtTail(node);
+    } else {
+        LinkAfter(pos, node);
+    }
+    KeepInsertion(node);
     return node;
 }
 
@@ -309,6 +373,7 @@ void CStringList::AppendAll(CStringList&& other) {
     // The only memory needed, asked for before anything moves.
     m_nodeBlocks.reserve(m_nodeBlocks.size() + other.m_nodeBlocks.size());
     m_keptBytes.reserve(m_keptBytes.size() + other.m_keptBytes.size());
+    m_sharedTexts.reserve(m_sharedTexts.size() + other.m_sharedTexts.size());
     if (m_pTail) {
         m_pTail->next = other.m_pHead;
         other.m_pHead->prev = m_pTail;
@@ -335,6 +400,8 @@ void CStringList::AppendAll(CStringList&& other) {
     }
     for (auto& bytes : other.m_keptBytes)
         m_keptBytes.push_back(std::move(bytes));
+    for (auto& shared : other.m_sharedTexts)
+        m_sharedTexts.push_back(std::move(shared));
     // Emptied without freeing what moved.
     other.m_pHead = other.m_pTail = nullptr;
     other.m_nCount = 0;
@@ -342,6 +409,7 @@ void CStringList::AppendAll(CStringList&& other) {
     other.m_nodeBlocks.clear();
     other.m_nBlockSize = other.m_nBlockUsed = 0;
     other.m_keptBytes.clear();
+    other.m_sharedTexts.clear();
 }
 
 POSITION CStringList::InsertAfter(POSITION pos, std::string_view text) {
@@ -441,6 +509,8 @@ void CStringList::Forget(Change& change) noexcept {
         case Change::Kind::Set:
             if (change.sizeAndOwned & CStringListNode::kOwned) {
                 std::free(const_cast<char*>(change.data) - kHeader);
+            } else if (!m_sharedTexts.empty()) {
+                SliceGone(change.data, change.sizeAndOwned);
             }
             break;
         case Change::Kind::Remove: {
@@ -455,6 +525,7 @@ void CStringList::Forget(Change& change) noexcept {
         case Change::Kind::Replace:
         case Change::Kind::Insert:
         case Change::Kind::Keep:
+        case Change::Kind::Share:
             break;
     }
 }
@@ -482,6 +553,7 @@ void CStringList::CommitChanges() noexcept {
     // A change of a million lines leaves no room that large behind.
     if (m_changes.capacity() > 4096) std::vector<Change>().swap(m_changes);
     m_bKeepingChanges = false;
+    LetGoOfUnusedTexts();
 }
 
 void CStringList::Undo(Change& change) noexcept {
@@ -491,10 +563,17 @@ void CStringList::Undo(Change& change) noexcept {
             change.node->data = change.data;
             change.node->sizeAndOwned = change.sizeAndOwned;
             break;
-        case Change::Kind::Insert:
-            Unlink(change.node);
-            ReleaseNode(change.node);
+        case Change::Kind::Insert: {
+            // The run is whole again: the changes after it were taken back first.
+            CStringListNode* node = change.node;
+            for (int k = 0; k < change.count; ++k) {
+                CStringListNode* next = node->next;
+                Unlink(node);
+                ReleaseNode(node);
+                node = next;
+            }
             break;
+        }
         case Change::Kind::Remove: {
             // The run goes back between the node it followed and the one after that.
             CStringListNode* prev = change.prev;
@@ -521,6 +600,9 @@ void CStringList::Undo(Change& change) noexcept {
         case Change::Kind::Keep:
             m_keptBytes.pop_back();
             break;
+        case Change::Kind::Share:
+            m_sharedTexts.pop_back();
+            break;
     }
 }
 
@@ -531,4 +613,5 @@ void CStringList::RollBackChanges() noexcept {
     m_changes.clear();
     ForgetHint();
     m_bKeepingChanges = false;
+    LetGoOfUnusedTexts();
 }

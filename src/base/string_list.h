@@ -69,6 +69,12 @@ class CStringList {
     // A line whose bytes are data[0..n), which must lie inside bytes this list keeps (or will,
     // before its lines are read), or a list it is joined to keeps.
     POSITION AddTailSlice(const char* data, size_t n);
+    // Shares a text with the list for lines that InsertSliceAfter makes of it without copying.
+    // The list lets go of it when the last such line is set or removed, or the list is emptied;
+    // a text no line was made of goes when changes are committed or the next text is shared.
+    void KeepSharedText(std::shared_ptr<const CString> text);
+    // A line after pos whose bytes are data[0..n), inside the text KeepSharedText shared last.
+    POSITION InsertSliceAfter(POSITION pos, const char* data, size_t n);
     // Moves every line of other to the end of this list, in order; their handles stay valid.
     // Neither list may be keeping its changes.
     void AppendAll(CStringList&& other);
@@ -102,10 +108,11 @@ class CStringList {
     struct Change {
         enum class Kind {
             Set,      // node's bytes were data, sizeAndOwned
-            Insert,   // node was linked in
+            Insert,   // the run node .. last (count nodes) was linked in, each after the one before
             Remove,   // the run node .. last (count nodes) was unlinked after prev
             Replace,  // RemoveAll: the lines before are in before
             Keep,     // KeepBytes kept one more buffer
+            Share,    // KeepSharedText shared one more text
         };
         explicit Change(Kind k) : kind(k) {}
         Kind kind;
@@ -127,6 +134,15 @@ class CStringList {
     void LinkAfter(CStringListNode* pos, CStringListNode* node);
     void Unlink(CStringListNode* node);
     static void FreeBytes(CStringListNode* node);
+    // As FreeBytes, and a line that was a slice of a shared text no longer counts for it.
+    void FreeLineBytes(CStringListNode* node);
+    // The shared text a slice lies in, or null.
+    struct SharedText;
+    SharedText* SharedTextOf(const char* data, size_t n);
+    void SliceGone(const char* data, size_t n);
+    // Shared texts that no line is a slice of any more are let go (not while changes are kept,
+    // which may still bring such lines back).
+    void LetGoOfUnusedTexts() noexcept;
     // A node that is in no list goes to the free chain.
     void ReleaseNode(CStringListNode* node);
     void ForgetHint() { m_pHint = nullptr; }
@@ -155,6 +171,12 @@ class CStringList {
     size_t m_nBlockUsed = 0;
     CStringListNode* m_pFree = nullptr;
     std::vector<ByteBuffer> m_keptBytes;
+    // Shared texts (a deleted selection the journal holds too), each with its lines' count.
+    struct SharedText {
+        std::shared_ptr<const CString> text;
+        size_t nSlices = 0;
+    };
+    std::vector<SharedText> m_sharedTexts;
 
     bool m_bKeepingChanges = false;
     std::vector<Change> m_changes;

@@ -1,20 +1,42 @@
 // Block insertion, the gathered selection, and the Copy, Cut and Paste commands.
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <utility>
 
 #include "editor/quorvel_view.h"
+#include "textfile/crlf_lines.h"
 #include "textfile/text_format.h"
 
 void CQuorvelView::InsertText(const CString& text, UndoRecording recording,
                               InsertSelection selection) {
-    CStringList pieces;
-    SplitTextToLines(text, pieces);
-    InsertPieces(pieces, text, recording, selection);
+    InsertBlock(std::make_shared<const CString>(text), recording, selection);
 }
 
-void CQuorvelView::InsertPieces(const CStringList& pieces, const CString& text,
-                                UndoRecording recording, InsertSelection selection) {
+void CQuorvelView::InsertBlock(std::shared_ptr<const CString> block, UndoRecording recording,
+                               InsertSelection selection) {
+    if (SplitsAtCrLfOnly(*block)) {
+        m_lines.KeepSharedText(block);
+        CrLfPieces pieces(*block);
+        InsertPieces([&pieces](std::string_view& piece) { return pieces.Next(piece); },
+                     PieceBytes::Shared, std::move(block), recording, selection);
+        return;
+    }
+    CStringList pieces;
+    SplitTextToLines(*block, pieces);
+    POSITION piece = pieces.GetHeadPosition();
+    InsertPieces(
+        [&piece](std::string_view& text) {
+            if (!piece) return false;
+            text = CStringList::GetNext(piece);
+            return true;
+        },
+        PieceBytes::Copied, std::move(block), recording, selection);
+}
+
+void CQuorvelView::InsertPieces(const NextPiece& nextPiece, PieceBytes bytes,
+                                std::shared_ptr<const CString> block, UndoRecording recording,
+                                InsertSelection selection) {
     const bool bReplaced = DeleteSelection(recording);
     LoadLine(m_nLine);
     const TextPos start{m_nCol, m_nLine};
@@ -22,18 +44,33 @@ void CQuorvelView::InsertPieces(const CStringList& pieces, const CString& text,
     m_curLine.resize(static_cast<size_t>(m_nCol));
 
     int nLine = m_nLine;
-    POSITION piece = pieces.GetHeadPosition();
-    m_curLine += CStringList::GetNext(piece);
+    std::string_view piece;
+    nextPiece(piece);
+    m_curLine += piece;
     StoreLine(nLine);
-    while (piece) {
-        const std::string_view piece_text = CStringList::GetNext(piece);
-        if (piece_text.size() > kMostLineBytes) throw std::bad_alloc();
-        m_lines.InsertAfter(m_posCur, piece_text);
+    // One device context measures every inserted line, as WidthCacheUpdate would one by one.
+    const auto dc = GetClientDC();
+    dc->SelectObject(&m_font);
+    std::string_view next;
+    for (bool bMore = nextPiece(next); bMore;) {
+        piece = next;
+        if (piece.size() > kMostLineBytes) throw std::bad_alloc();
+        bMore = nextPiece(next);
+        // The last piece gets bytes of its own: the tail joins it below.
+        if (bytes == PieceBytes::Shared && bMore) {
+            m_lines.InsertSliceAfter(m_posCur, piece.data(), piece.size());
+        } else {
+            m_lines.InsertAfter(m_posCur, piece);
+        }
         ++nLine;
         // One step from the node just reached, so a long paste never walks the list again.
         FindLine(nLine);
-        WidthCacheUpdate(m_posCur, piece_text);
-        m_curLine = piece_text;
+        if (m_widthCache.IsEmpty()) {
+            WidthCacheRebuild();
+        } else {
+            m_widthCache.OfferEdited(m_posCur, WidthOf(dc->Advances(), piece.data(), piece.size()));
+        }
+        if (!bMore) m_curLine = piece;
     }
     const int nEndCol = static_cast<int>(m_curLine.size());
     m_curLine += tail;
@@ -60,7 +97,8 @@ void CQuorvelView::InsertPieces(const CStringList& pieces, const CString& text,
         m_bCaretAtStart = true;
     }
     if (recording == UndoRecording::Record) {
-        RecordInsertedText(text, start.nCol, start.nLine, end.nCol, end.nLine, bReplaced);
+        RecordInsertedText(std::move(block), start.nCol, start.nLine, end.nCol, end.nLine,
+                           bReplaced);
     }
     // A selected insertion stays selected through the refresh; an unselected one leaves none.
     RefreshView(RepaintScope::All, bSelect ? SelectionRule::Extend : SelectionRule::Collapse);
@@ -98,26 +136,33 @@ CString CQuorvelView::CopySelectionToBuffer() {
     return buffer;
 }
 
-void CQuorvelView::OnEditCopy() {
+std::shared_ptr<const CString> CQuorvelView::CopySelectionToClipboard() {
     ShowCursorNow(IDC_WAIT);
     m_bCtrl = false;
+    std::shared_ptr<const CString> block;
     if (m_bHasSel) {
-        const CString buffer = CopySelectionToBuffer();
+        block = std::make_shared<const CString>(CopySelectionToBuffer());
         CClipboard clipboard = Clipboard();
         if (m_bUnicode) {
-            clipboard.SetUnicodeText(Cp1251ToUtf16(buffer));
+            clipboard.SetUnicodeText(Cp1251ToUtf16(*block));
         } else {
-            clipboard.SetText(buffer);
+            clipboard.SetSharedText(block);
         }
         ++m_hClipData;
     }
     UpdateCanPaste();
     ShowCursorNow(IDC_IBEAM);
+    return block;
+}
+
+void CQuorvelView::OnEditCopy() {
+    CopySelectionToClipboard();
 }
 
 void CQuorvelView::OnEditCut() {
-    OnEditCopy();
-    DeleteSelection(UndoRecording::Record);
+    // The text gathered for the clipboard is the journal's record of the deleted selection too.
+    std::shared_ptr<const CString> block = CopySelectionToClipboard();
+    DeleteSelection(UndoRecording::Record, std::move(block));
     RefreshView(RepaintScope::All, SelectionRule::Follow);
 }
 
@@ -125,17 +170,20 @@ CString CQuorvelView::TextToPaste(const CClipboard& clipboard) const {
     if (m_bUnicode) {
         // A character the code page lacks arrives as "?"; pasting asks nothing about it.
         if (const auto units = clipboard.GetUnicodeText()) return Utf16ToCp1251(*units, nullptr);
-    } else if (const auto bytes = clipboard.GetText()) {
-        return *bytes;
+    } else if (auto bytes = clipboard.GetText()) {
+        return std::move(*bytes);
     }
     return CString();
 }
 
 void CQuorvelView::OnEditPaste() {
     ShowCursorNow(IDC_WAIT);
-    const CString text = TextToPaste(Clipboard());
+    // The clipboard's own bytes where it holds them as they are: the lines pasted share them.
+    std::shared_ptr<const CString> text;
+    if (!m_bUnicode) text = Clipboard().GetSharedText();
+    if (!text) text = std::make_shared<const CString>(TextToPaste(Clipboard()));
     m_bExtentChanged = true;
-    InsertText(text, UndoRecording::Record, InsertSelection::None);
+    InsertBlock(std::move(text), UndoRecording::Record, InsertSelection::None);
     ShowCursorNow(IDC_IBEAM);
 }
 

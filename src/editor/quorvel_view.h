@@ -297,7 +297,9 @@ class CQuorvelView : public CWnd,
     bool UpdateSelection(bool bExtend);
     void ExtendSelection();
     bool IsCaretOffSelEnd() const;
-    bool DeleteSelection(UndoRecording recording);
+    // gathered, when given, is the selection's text as CopySelectionToBuffer gives it.
+    bool DeleteSelection(UndoRecording recording,
+                         std::shared_ptr<const CString> gathered = nullptr);
     bool DeleteRange(int startCol, int startLine, int endCol, int endLine);
     void SetCaretFromPoint(int x, int y, SelectionRule rule);
     void ShowCursorNow(int nCursorId);
@@ -355,9 +357,22 @@ class CQuorvelView : public CWnd,
 
     // Block insertion and the gathered selection.
     void InsertText(const CString& text, UndoRecording recording, InsertSelection selection);
-    void InsertPieces(const CStringList& pieces, const CString& text, UndoRecording recording,
+    // As InsertText; the journal's record and the inserted lines share the block where its lines
+    // need no change (its only breaks are CR LF pairs), instead of copying it.
+    void InsertBlock(std::shared_ptr<const CString> block, UndoRecording recording,
+                     InsertSelection selection);
+    // The lines of an inserted block, one after another: false after the last.
+    using NextPiece = std::function<bool(std::string_view&)>;
+    // Whether the lines between the first and the last are copied, or are slices of a text the
+    // list shares (CStringList::KeepSharedText).
+    enum class PieceBytes { Copied, Shared };
+    // Inserts the pieces at the caret, replacing the selection; block is the record's payload.
+    void InsertPieces(const NextPiece& nextPiece, PieceBytes bytes,
+                      std::shared_ptr<const CString> block, UndoRecording recording,
                       InsertSelection selection);
     CString CopySelectionToBuffer();
+    // Copy: the gathered selection, also handed back (null without a selection).
+    std::shared_ptr<const CString> CopySelectionToClipboard();
     // What a conversion works on: the selection, else the characters before the caret back to
     // the nearest space or the line's start; none when that is empty.
     std::optional<std::pair<TextPos, TextPos>> ConversionScope();
@@ -374,14 +389,14 @@ class CQuorvelView : public CWnd,
     bool UndoStep();
     bool RedoStep();
     void CollapseStaleSelection();
-    void RecordInsertedText(const CString& text, int nStartCol, int nStartLine, int nEndCol,
-                            int nEndLine, bool bChained);
+    void RecordInsertedText(std::shared_ptr<const CString> block, int nStartCol, int nStartLine,
+                            int nEndCol, int nEndLine, bool bChained);
     void ClearUndo();
     void DiscardRedo();
     void RecordTyped(int ch, bool bChained);
     void AddUndoRecord(UndoCode nCode, int ch, bool bChained);
     void AppendUndoChar(int ch);
-    void RecordDeletedSelection();
+    void RecordDeletedSelection(std::shared_ptr<const CString> gathered);
     // Past the budget the oldest actions' records go, never the newest action's.
     void KeepUndoWithinBudget() noexcept;
 

@@ -1,4 +1,5 @@
 // The selection: following the caret, deleting the selected text, range deletion, Select All.
+#include <memory>
 #include <utility>
 
 #include "editor/quorvel_view.h"
@@ -41,11 +42,12 @@ void CQuorvelView::ShowCursorNow(int nCursorId) {
     SendMessage(WM_SETCURSOR);
 }
 
-bool CQuorvelView::DeleteSelection(UndoRecording recording) {
+bool CQuorvelView::DeleteSelection(UndoRecording recording,
+                                   std::shared_ptr<const CString> gathered) {
     m_bModified = true;
     if (!m_bHasSel) return false;
     ShowCursorNow(IDC_WAIT);
-    if (recording == UndoRecording::Record) RecordDeletedSelection();
+    if (recording == UndoRecording::Record) RecordDeletedSelection(std::move(gathered));
 
     const int nStartLine = m_selStart.nLine;
     int nEndLine = m_selEnd.nLine;

@@ -2,9 +2,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "editor/quorvel_view.h"
+#include "textfile/crlf_lines.h"
 
 namespace {
 
@@ -12,20 +14,6 @@ namespace {
 // deleted character can be.
 bool IsJoinMark(const UndoRecord& r) {
     return r.m_strText.empty();
-}
-
-// The lines of a deleted selection as it was gathered: split at the CR LF pairs between lines
-// only, every other byte kept as it was.
-void SplitAtLineBreaks(const CString& text, CStringList& lines) {
-    lines.RemoveAll();
-    size_t from = 0;
-    for (;;) {
-        const size_t at = text.find("\r\n", from);
-        if (at == CString::npos) break;
-        lines.AddTail(text.substr(from, at - from));
-        from = at + 2;
-    }
-    lines.AddTail(text.substr(from));
 }
 
 }  // namespace
@@ -130,12 +118,13 @@ void CQuorvelView::AppendUndoChar(int ch) {
     if (!m_undoList.empty()) ExtendUndoText(m_undoList.back(), static_cast<char>(ch));
 }
 
-void CQuorvelView::RecordDeletedSelection() {
+void CQuorvelView::RecordDeletedSelection(std::shared_ptr<const CString> gathered) {
     UndoRecord& record = PushUndoRecord();
     record.m_nCode = UndoCode::Selection;
     // The whole selection, zero bytes included, so that undoing brings back every byte.
-    record.m_strText = CopySelectionToBuffer();
-    m_nUndoBytes += record.m_strText.size();
+    record.m_pBlock =
+        gathered ? std::move(gathered) : std::make_shared<const CString>(CopySelectionToBuffer());
+    m_nUndoBytes += record.Text().size();
     record.m_nCol = m_selStart.nCol;
     record.m_nLine = m_selStart.nLine;
     record.m_nEndCol = m_selEnd.nCol;
@@ -144,12 +133,12 @@ void CQuorvelView::RecordDeletedSelection() {
     record.m_bChained = false;
 }
 
-void CQuorvelView::RecordInsertedText(const CString& text, int nStartCol, int nStartLine,
-                                      int nEndCol, int nEndLine, bool bChained) {
+void CQuorvelView::RecordInsertedText(std::shared_ptr<const CString> block, int nStartCol,
+                                      int nStartLine, int nEndCol, int nEndLine, bool bChained) {
     UndoRecord& record = PushUndoRecord();
     record.m_nCode = UndoCode::Insertion;
-    record.m_strText = text;
-    m_nUndoBytes += record.m_strText.size();
+    record.m_pBlock = std::move(block);
+    m_nUndoBytes += record.Text().size();
     record.m_nCol = nStartCol;
     record.m_nLine = nStartLine;
     record.m_nEndCol = nEndCol;
@@ -168,6 +157,7 @@ void CQuorvelView::KeepUndoWithinBudget() noexcept {
             UndoRecord& oldest = m_undoList[m_nUndoHead++];
             m_nUndoBytes -= UndoRecordCost(oldest);
             CString().swap(oldest.m_strText);
+            oldest.m_pBlock.reset();
         } while (m_nUndoHead < m_undoList.size() && m_undoList[m_nUndoHead].m_bChained);
     }
     // The room of the records gone is given back once they are half the journal, so that each
@@ -235,11 +225,14 @@ bool CQuorvelView::UndoStep() {
             m_bHasSel = false;
             m_nCol = r.m_nCol;
             m_nLine = r.m_nLine;
-            // Back exactly as it was deleted: split only where the lines were joined.
-            CStringList pieces;
-            SplitAtLineBreaks(r.m_strText, pieces);
+            // Back exactly as it was deleted: split only where the lines were joined, the lines
+            // between the first and the last made slices of the record's text.
+            const std::shared_ptr<const CString> block = r.m_pBlock;
+            m_lines.KeepSharedText(block);
+            CrLfPieces pieces(*block);
             InsertPieces(
-                pieces, r.m_strText, UndoRecording::Skip,
+                [&pieces](std::string_view& piece) { return pieces.Next(piece); },
+                PieceBytes::Shared, nullptr, UndoRecording::Skip,
                 r.m_bCaretAtStart ? InsertSelection::CaretAtStart : InsertSelection::CaretAtEnd);
             break;
         }
@@ -268,13 +261,19 @@ bool CQuorvelView::RedoStep() {
         case UndoCode::Spaces:
         case UndoCode::Tab: {
             // Typed bytes go back in as they were typed, whatever their value.
-            CStringList pieces;
-            pieces.AddTail(r.m_strText);
-            InsertPieces(pieces, r.m_strText, UndoRecording::Skip, InsertSelection::None);
+            bool bGiven = false;
+            InsertPieces(
+                [&r, &bGiven](std::string_view& piece) {
+                    if (bGiven) return false;
+                    piece = r.m_strText;
+                    bGiven = true;
+                    return true;
+                },
+                PieceBytes::Copied, nullptr, UndoRecording::Skip, InsertSelection::None);
             break;
         }
         case UndoCode::Insertion:
-            InsertText(r.m_strText, UndoRecording::Skip, InsertSelection::None);
+            InsertBlock(r.m_pBlock, UndoRecording::Skip, InsertSelection::None);
             break;
         case UndoCode::Break:
             LoadLine(m_nLine);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <string_view>
 #include <type_traits>
 
 #include "base/types.h"
@@ -28,14 +30,20 @@ struct UndoRecord {
     bool m_bCaretAtStart = false;  // code D only
     bool m_bChained = false;       // made by the same user action as the record before it
     CString m_strText;
+    // The payload of codes D and I in place of m_strText: a whole deleted selection or inserted
+    // block, shared with the lines that Undo or Redo makes of it instead of copying it again.
+    std::shared_ptr<const CString> m_pBlock;
+
+    std::string_view Text() const { return m_pBlock ? std::string_view(*m_pBlock) : m_strText; }
 };
 
 // The journal's vector moves its records when it grows, never copies their payloads.
 static_assert(std::is_nothrow_move_constructible_v<UndoRecord>);
 
-// What a record counts against the journal's budget: the record and its payload.
+// What a record counts against the journal's budget: the record and its payload. The handle of
+// a shared block is left out, so that a budget holds as many records as before there was one.
 inline size_t UndoRecordCost(const UndoRecord& record) {
-    return sizeof(UndoRecord) + record.m_strText.size();
+    return sizeof(UndoRecord) - sizeof(std::shared_ptr<const CString>) + record.Text().size();
 }
 
 // The journal's budget on a machine with this much physical memory: a quarter of it, at most

@@ -1,6 +1,8 @@
 // The mapping of the two clipboard formats onto a Unicode desktop clipboard.
 #include "platform/clipboard.h"
 
+#include <utility>
+
 #include "base/codepage.h"
 
 namespace {
@@ -9,19 +11,47 @@ Text UpToZero(const Text& text) {
     const auto zero = text.find(typename Text::value_type{0});
     return zero == Text::npos ? text : text.substr(0, zero);
 }
+
+// The same, cut in place: a big text is not copied.
+template <typename Text>
+Text CutAtZero(Text text) {
+    const auto zero = text.find(typename Text::value_type{0});
+    if (zero != Text::npos) text.resize(zero);
+    return text;
+}
+
+template <typename Text>
+bool EmptyUpToZero(const Text& text) {
+    return text.empty() || text.front() == typename Text::value_type{0};
+}
 }  // namespace
 
-void CClipboard::SetText(const std::string& bytes) {
+void CClipboard::SetText(std::string bytes) {
     ClipboardContents contents;
-    contents.cp1251 = UpToZero(bytes);
-    contents.unicode = MultiByteToWide1251(contents.cp1251->data(), contents.cp1251->size());
-    m_system.SetContents(contents);
+    contents.cp1251 = CutAtZero(std::move(bytes));
+    m_system.SetContents(std::move(contents));
+}
+
+void CClipboard::SetSharedText(std::shared_ptr<const std::string> bytes) {
+    if (bytes->find('\0') != std::string::npos) {
+        SetText(*bytes);
+        return;
+    }
+    ClipboardContents contents;
+    contents.cp1251 = SharedBytes(std::move(bytes));
+    m_system.SetContents(std::move(contents));
 }
 
 void CClipboard::SetUnicodeText(const std::u16string& units) {
     ClipboardContents contents;
     contents.unicode = UpToZero(units);
-    m_system.SetContents(contents);
+    m_system.SetContents(std::move(contents));
+}
+
+std::optional<std::u16string> UnicodeTextOf(const ClipboardContents& contents) {
+    if (contents.unicode) return contents.unicode;
+    if (!contents.cp1251) return std::nullopt;
+    return MultiByteToWide1251(contents.cp1251->data(), contents.cp1251->size());
 }
 
 std::u16string ToLinuxLineBreaks(const std::u16string& text) {
@@ -45,8 +75,8 @@ std::u16string FromLinuxLineBreaks(const std::u16string& text) {
 }
 
 bool HoldsText(const ClipboardContents& contents) {
-    if (contents.cp1251) return !UpToZero(*contents.cp1251).empty();
-    return contents.unicode && !UpToZero(*contents.unicode).empty();
+    if (contents.cp1251) return !EmptyUpToZero(*contents.cp1251);
+    return contents.unicode && !EmptyUpToZero(*contents.unicode);
 }
 
 bool CClipboard::OffersText() const {
@@ -60,15 +90,24 @@ ClipboardContents CClipboard::Contents() const {
 }
 
 std::optional<std::string> CClipboard::GetText() const {
-    const ClipboardContents contents = Contents();
+    ClipboardContents contents = Contents();
     if (contents.cp1251) return UpToZero(*contents.cp1251);
     if (!contents.unicode) return std::nullopt;
-    const std::u16string units = UpToZero(*contents.unicode);
+    const std::u16string units = CutAtZero(std::move(*contents.unicode));
     return WideToMultiByte1251(units.data(), units.size(), nullptr);
 }
 
+std::shared_ptr<const std::string> CClipboard::GetSharedText() const {
+    ClipboardContents contents = Contents();
+    if (contents.cp1251 && contents.cp1251->find('\0') == std::string::npos) {
+        return contents.cp1251.Shared();
+    }
+    std::optional<std::string> text = GetText();
+    return text ? std::make_shared<const std::string>(std::move(*text)) : nullptr;
+}
+
 std::optional<std::u16string> CClipboard::GetUnicodeText() const {
-    const ClipboardContents contents = Contents();
-    if (!contents.unicode) return std::nullopt;
-    return UpToZero(*contents.unicode);
+    std::optional<std::u16string> units = UnicodeTextOf(Contents());
+    if (!units) return std::nullopt;
+    return CutAtZero(std::move(*units));
 }

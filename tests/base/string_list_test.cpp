@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
@@ -488,4 +489,75 @@ TEST(CStringList, AChangeThatRunsOutOfMemoryChangesNothing) {
     EXPECT_THROW(list.AddTail("two"), std::bad_alloc);
     EXPECT_NO_THROW(list.AddTail("three"));
     EXPECT_EQ(list.GetCount(), 2);
+}
+
+// Lines made slices of a shared text, as Undo puts a deleted block back: the list holds the text
+// while a line is such a slice, lets go of it when the last one is set or removed, and a rollback
+// brings back both the lines it took and the runs of lines it inserted.
+TEST(CStringList, SlicesOfASharedTextHoldItExactlyAsLongAsTheyLive) {
+    std::mt19937 rng(1251);
+    auto roll = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        CStringList list;
+        std::vector<std::string> model = {"head", "tail"};
+        std::vector<POSITION> handles = {list.AddTail("head"), list.AddTail("tail")};
+        auto text = std::make_shared<const CString>("alpha beta gamma delta epsilon");
+        const std::weak_ptr<const CString> watch = text;
+        const bool bKept = roll(0, 1) == 0;
+        if (bKept) list.BeginChanges();
+        list.KeepSharedText(text);
+        // A run of slices after the head, each after the one before, as a pasted block's lines.
+        const int nSlices = roll(0, 5);
+        for (int k = 0; k < nSlices; ++k) {
+            const size_t from = static_cast<size_t>(roll(0, 20));
+            const size_t n = static_cast<size_t>(roll(0, 8));
+            handles.insert(
+                handles.begin() + 1 + k,
+                list.InsertSliceAfter(handles[static_cast<size_t>(k)], text->data() + from, n));
+            model.insert(model.begin() + 1 + k, text->substr(from, n));
+        }
+        text.reset();
+        ASSERT_TRUE(SameAsModel(list, model, handles));
+        if (bKept) {
+            if (roll(0, 1) == 0) {
+                list.RollBackChanges();
+                model = {"head", "tail"};
+                handles = {handles.front(), handles.back()};
+                ASSERT_TRUE(SameAsModel(list, model, handles));
+                EXPECT_TRUE(watch.expired());
+                continue;
+            }
+            list.CommitChanges();
+        }
+        // Slices that are empty hold nothing; the others hold the text until the last goes.
+        const auto slicesLeft = [&] {
+            return std::any_of(model.begin() + 1, model.end() - 1, [](const std::string& line) {
+                return !line.empty() && line != "set";
+            });
+        };
+        // Unkept, a text no line counts for stays until a later sweep.
+        const bool bWatched = bKept || slicesLeft();
+        if (bWatched) {
+            EXPECT_EQ(!watch.expired(), slicesLeft());
+        }
+        while (model.size() > 2) {
+            const size_t i = static_cast<size_t>(roll(1, static_cast<int>(model.size()) - 2));
+            if (roll(0, 1) == 0) {
+                list.RemoveAt(handles[i]);
+                handles.erase(handles.begin() + static_cast<std::ptrdiff_t>(i));
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                list.SetAt(handles[i], "set");
+                model[i] = "set";
+            }
+            ASSERT_TRUE(SameAsModel(list, model, handles));
+            if (bWatched) {
+                ASSERT_EQ(!watch.expired(), slicesLeft());
+            }
+            if (std::all_of(model.begin() + 1, model.end() - 1,
+                            [](const std::string& line) { return line == "set"; }))
+                break;
+        }
+    }
 }

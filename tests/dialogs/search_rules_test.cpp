@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "base/codepage.h"
+#include "base/string_list.h"
 #include "dialogs/help_dlg.h"
 
 namespace {
@@ -201,6 +203,86 @@ TEST(FindIgnoringCase, ForwardAndBackwardSameAsFindingInTheLoweredLine) {
                     << "backward: line " << testing::PrintToString(line) << ", pattern "
                     << testing::PrintToString(pattern) << ", end " << start;
             }
+        }
+    }
+}
+
+TEST(FindIgnoringCase, LongPatternsInLongLinesSameAsFindingInTheLoweredLine) {
+    // Patterns up to 40 bytes and lines up to 300, so that the 16 starts looked at together
+    // meet the line's end at every offset and a pattern's last byte lies blocks past its first.
+    const unsigned char alphabet[] = {'a', 'A', 'b', 0xE0, 0xC0, 0xFF, 0xDF, 0xA8, 0xB8, ' '};
+    std::mt19937 rng(866);
+    auto roll = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto letter = [&] { return static_cast<char>(alphabet[static_cast<size_t>(roll(0, 9))]); };
+    for (int t = 0; t < 400; ++t) {
+        // Mostly one letter, so that first and last bytes match often and the middle decides.
+        const char common = letter();
+        std::string line;
+        for (int n = roll(0, 300); n > 0; --n)
+            line += roll(0, 3) == 0 ? letter() : common;
+        const CString lowered = LowerCp1251(line);
+        const size_t m = static_cast<size_t>(roll(1, 40));
+        std::string pattern;
+        if (roll(0, 1) == 0 && lowered.size() >= m) {
+            pattern = lowered.substr(
+                static_cast<size_t>(roll(0, static_cast<int>(lowered.size() - m))), m);
+        } else {
+            for (size_t k = 0; k < m; ++k)
+                pattern += roll(0, 2) == 0 ? letter() : common;
+            pattern = LowerCp1251(pattern);
+        }
+        const CaseFoldFinder finder(pattern);
+        for (size_t start = 0; start <= line.size(); ++start) {
+            ASSERT_EQ(finder.FindIn(line, start), lowered.find(pattern, start))
+                << "line " << testing::PrintToString(line) << ", pattern "
+                << testing::PrintToString(pattern) << ", start " << start;
+            // Backward, start is where the occurrence must end at or before.
+            const size_t want = start < pattern.size()
+                                    ? std::string::npos
+                                    : lowered.rfind(pattern, start - pattern.size());
+            ASSERT_EQ(finder.FindLastIn(line, start), want)
+                << "backward: line " << testing::PrintToString(line) << ", pattern "
+                << testing::PrintToString(pattern) << ", end " << start;
+        }
+    }
+}
+
+TEST(FindIgnoringCase, InLinesSameAsLineByLine) {
+    // Lines short and long, empty ones among them, a first line searched from a start that may
+    // pass its end, and a count of lines that may stop before the list does.
+    const unsigned char alphabet[] = {'a', 'A', 'b', 0xE0, 0xC0, ' '};
+    std::mt19937 rng(2026);
+    auto roll = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto letter = [&] { return static_cast<char>(alphabet[static_cast<size_t>(roll(0, 5))]); };
+    for (int t = 0; t < 500; ++t) {
+        CStringList list;
+        std::vector<std::string> lowered;
+        for (int n = roll(1, 12); n > 0; --n) {
+            std::string line;
+            for (int k = roll(0, 1) == 0 ? roll(0, 8) : roll(30, 120); k > 0; --k)
+                line += roll(0, 5) == 0 ? letter() : 'b';
+            list.AddTail(line);
+            lowered.push_back(LowerCp1251(line));
+        }
+        std::string pattern;
+        for (int k = roll(0, 4); k > 0; --k)
+            pattern += letter();
+        pattern = LowerCp1251(pattern);
+        const CaseFoldFinder finder(pattern);
+        const int nLines = roll(0, static_cast<int>(lowered.size()) + 1);
+        const size_t start = static_cast<size_t>(roll(0, 12));
+        std::optional<CaseFoldFinder::LineHit> want;
+        for (int n = 0; n < nLines && n < static_cast<int>(lowered.size()) && !want; ++n) {
+            const size_t from = n == 0 ? start : 0;
+            if (from > lowered[static_cast<size_t>(n)].size()) continue;
+            const size_t at = lowered[static_cast<size_t>(n)].find(pattern, from);
+            if (at != std::string::npos) want = CaseFoldFinder::LineHit{n, at};
+        }
+        const auto got = finder.FindInLines(list.GetHeadPosition(), nLines, start);
+        ASSERT_EQ(got.has_value(), want.has_value()) << "round " << t;
+        if (got) {
+            EXPECT_EQ(got->nLinesBefore, want->nLinesBefore) << "round " << t;
+            EXPECT_EQ(got->at, want->at) << "round " << t;
         }
     }
 }

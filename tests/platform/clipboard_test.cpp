@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "platform/headless/headless_platform.h"
 
 TEST(LinuxLineBreaks, BothWays) {
@@ -58,4 +61,30 @@ TEST(DesktopSelection, OfferedWithdrawnAndTakenByOthers) {
     EXPECT_EQ(selection.GetUnicodeText(), u"Жук");
     desktop.OfferSelection(&source);
     EXPECT_EQ(selection.GetUnicodeText(), u"own");
+}
+
+// Copied bytes are held once: the clipboard shares them with whoever set them and whoever pastes
+// them, their Unicode text is made when read, and a zero still ends the text.
+TEST(Clipboard, SharedBytesAreHeldOnceAndReadInBothForms) {
+    HeadlessClipboard desktop;
+    CClipboard clipboard(desktop);
+    auto bytes = std::make_shared<const std::string>("\xC6\xF3\xEA\r\nok");
+    clipboard.SetSharedText(bytes);
+    EXPECT_EQ(clipboard.GetSharedText(), bytes);
+    EXPECT_FALSE(desktop.GetContents().unicode) << "the Unicode text is made only when read";
+    EXPECT_EQ(clipboard.GetUnicodeText(), u"Жук\r\nok");
+    EXPECT_EQ(clipboard.GetText(), *bytes);
+    EXPECT_TRUE(clipboard.OffersText());
+
+    const auto zero = std::make_shared<const std::string>(std::string("ab\0cd", 5));
+    clipboard.SetSharedText(zero);
+    EXPECT_EQ(*clipboard.GetSharedText(), "ab");
+    EXPECT_EQ(clipboard.GetUnicodeText(), u"ab");
+    clipboard.SetText(std::string("\0x", 2));
+    EXPECT_FALSE(clipboard.OffersText());
+    EXPECT_EQ(clipboard.GetText(), "");
+
+    // Unicode alone (as another program or the Unicode mode sets it) comes back as bytes anew.
+    clipboard.SetUnicodeText(u"Жук");
+    EXPECT_EQ(*clipboard.GetSharedText(), "\xC6\xF3\xEA");
 }

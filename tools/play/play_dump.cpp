@@ -207,8 +207,8 @@ const std::vector<PlaySession::DumpField>& PlaySession::DumpFields() {
 }
 
 void PlaySession::WriteUnicode(JsonWriter& json, const ClipboardContents& contents) {
-    if (contents.unicode) {
-        json.String(Utf16ToUtf8(*contents.unicode));
+    if (const auto unicode = UnicodeTextOf(contents)) {
+        json.String(Utf16ToUtf8(*unicode));
     } else {
         json.Null();
     }

@@ -15,7 +15,7 @@ class HeadlessDialogWindow;
 // A desktop clipboard in memory, with its selection.
 class HeadlessClipboard : public ISystemClipboard {
   public:
-    void SetContents(const ClipboardContents& contents) override { m_contents = contents; }
+    void SetContents(ClipboardContents contents) override { m_contents = std::move(contents); }
     ClipboardContents GetContents() const override { return m_contents; }
     bool OffersText() const override { return HoldsText(m_contents); }
     void OfferSelection(ISelectionSource* pSource) override {

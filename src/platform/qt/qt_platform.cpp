@@ -79,15 +79,52 @@ namespace {
 constexpr const char* kTextMime = "text/plain";
 constexpr const char* kUtf8TextMime = "text/plain;charset=utf-8";
 
-// The program's contents as the desktop reads them: what other programs read has LF breaks.
-void ContentsToMimeData(const ClipboardContents& contents, QMimeData& mime) {
-    // Other programs read the Unicode text; the exact Windows-1251 bytes go along when known.
-    mime.setText(contents.unicode ? ToQString(ToLinuxLineBreaks(*contents.unicode)) : QString());
-    if (contents.cp1251) {
-        mime.setData(kCp1251Mime, QByteArray(contents.cp1251->data(),
-                                             static_cast<qsizetype>(contents.cp1251->size())));
+// The program's contents as the desktop reads them, in one of their formats: what other
+// programs read (the Unicode text) has LF breaks; the exact Windows-1251 bytes go along when
+// known.
+QVariant RenderContents(const ClipboardContents& contents, const QString& mimeType,
+                        QMetaType type) {
+    if (mimeType == kCp1251Mime) {
+        if (!contents.cp1251) return {};
+        return QByteArray(contents.cp1251->data(), static_cast<qsizetype>(contents.cp1251->size()));
     }
+    if (mimeType != kTextMime && mimeType != kUtf8TextMime) return {};
+    const std::optional<std::u16string> unicode = UnicodeTextOf(contents);
+    const QString text = unicode ? ToQString(ToLinuxLineBreaks(*unicode)) : QString();
+    if (type.id() == QMetaType::QString) return text;
+    return text.toUtf8();
 }
+
+// What this program put on the clipboard, made into a format only when a program asks for it,
+// so that a copied text is held once, not in every format at once.
+class ContentsMimeData : public QMimeData {
+  public:
+    explicit ContentsMimeData(ClipboardContents contents) : m_contents(std::move(contents)) {}
+
+    // As a program reading the clipboard would get them back: the Unicode text through its LF
+    // breaks.
+    ClipboardContents Contents() const {
+        ClipboardContents contents = m_contents;
+        if (contents.unicode) {
+            contents.unicode = FromLinuxLineBreaks(ToLinuxLineBreaks(*contents.unicode));
+        }
+        return contents;
+    }
+    bool HoldsText() const { return ::HoldsText(m_contents); }
+    QStringList formats() const override {
+        if (m_contents.cp1251) return {kTextMime, kUtf8TextMime, kCp1251Mime};
+        return {kTextMime, kUtf8TextMime};
+    }
+    bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
+
+  protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        return RenderContents(m_contents, mimeType, type);
+    }
+
+  private:
+    ClipboardContents m_contents;
+};
 
 ClipboardContents ContentsFromMimeData(const QMimeData* mime) {
     ClipboardContents contents;
@@ -117,15 +154,8 @@ class SelectionMimeData : public QMimeData {
   protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
         const ClipboardContents contents = Contents();
-        if (mimeType == kCp1251Mime) {
-            if (!contents.cp1251) return {};
-            return QByteArray(contents.cp1251->data(),
-                              static_cast<qsizetype>(contents.cp1251->size()));
-        }
-        if ((mimeType != kTextMime && mimeType != kUtf8TextMime) || !contents.unicode) return {};
-        const QString text = ToQString(ToLinuxLineBreaks(*contents.unicode));
-        if (type.id() == QMetaType::QString) return text;
-        return text.toUtf8();
+        if (mimeType != kCp1251Mime && !contents.unicode && !contents.cp1251) return {};
+        return RenderContents(contents, mimeType, type);
     }
 
   private:
@@ -138,29 +168,34 @@ QtClipboard::~QtClipboard() {
     OfferSelection(nullptr);
 }
 
-void QtClipboard::SetContents(const ClipboardContents& contents) {
-    auto mime = std::make_unique<QMimeData>();
-    ContentsToMimeData(contents, *mime);
+void QtClipboard::SetContents(ClipboardContents contents) {
+    auto mime = std::make_unique<ContentsMimeData>(std::move(contents));
     QGuiApplication::clipboard()->setMimeData(mime.release());
 }
 
 ClipboardContents QtClipboard::GetContents() const {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    // Qt's own X11 transfer, broken off when memory runs out, leaves the owner halfway through
-    // it, and its late pieces then spoil the next Paste; this reader always ends a transfer.
-    if (!clipboard->ownsClipboard() && QGuiApplication::platformName() == "xcb") {
-        // As long as Qt waits for another program's answer.
-        constexpr int kReadTimeoutMs = 5000;
-        X11ClipboardReader::Text text = m_x11Clipboard.ReadText(kReadTimeoutMs);
-        if (text.answer != X11ClipboardReader::Answer::Unavailable) {
-            ClipboardContents contents;
-            if (text.bHasCp1251) contents.cp1251 = std::move(text.cp1251);
-            if (text.bHasUtf8) {
-                contents.unicode = FromLinuxLineBreaks(FromQString(
-                    QString::fromUtf8(text.utf8.data(), static_cast<qsizetype>(text.utf8.size()))));
-            }
-            return contents;
+    const bool bX11 = QGuiApplication::platformName() == "xcb";
+    if (!bX11 || clipboard->ownsClipboard()) {
+        // The program's own contents are read as they are, without making every format of them
+        // (once another program takes the clipboard, Qt's data stands there instead).
+        const QMimeData* mime = clipboard->mimeData();
+        if (const auto* own = dynamic_cast<const ContentsMimeData*>(mime)) return own->Contents();
+        return ContentsFromMimeData(mime);
+    }
+    // Another program's text on X11. Qt's own transfer, broken off when memory runs out, leaves
+    // the owner halfway through it, and its late pieces then spoil the next Paste; this reader
+    // always ends a transfer. It waits for an answer as long as Qt would.
+    constexpr int kReadTimeoutMs = 5000;
+    X11ClipboardReader::Text text = m_x11Clipboard.ReadText(kReadTimeoutMs);
+    if (text.answer != X11ClipboardReader::Answer::Unavailable) {
+        ClipboardContents contents;
+        if (text.bHasCp1251) contents.cp1251 = std::move(text.cp1251);
+        if (text.bHasUtf8) {
+            contents.unicode = FromLinuxLineBreaks(FromQString(
+                QString::fromUtf8(text.utf8.data(), static_cast<qsizetype>(text.utf8.size()))));
         }
+        return contents;
     }
     return ContentsFromMimeData(clipboard->mimeData());
 }
@@ -169,6 +204,9 @@ bool QtClipboard::OffersText() const {
     // Longest wait for another program's answer: a focus-in must never be held longer.
     constexpr int kTargetsTimeoutMs = 200;
     QClipboard* clipboard = QGuiApplication::clipboard();
+    if (const auto* own = dynamic_cast<const ContentsMimeData*>(clipboard->mimeData())) {
+        return own->HoldsText();
+    }
     if (clipboard->ownsClipboard()) {
         // The program's own data, in its memory; texts are shared, not copied.
         const QMimeData* mime = clipboard->mimeData();

@@ -20,7 +20,7 @@ class QtClipboard : public ISystemClipboard {
   public:
     QtClipboard() = default;
     ~QtClipboard() override;
-    void SetContents(const ClipboardContents& contents) override;
+    void SetContents(ClipboardContents contents) override;
     ClipboardContents GetContents() const override;
     bool OffersText() const override;
     void OfferSelection(ISelectionSource* pSource) override;
