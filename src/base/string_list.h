@@ -55,6 +55,9 @@ class CStringList {
         pos = pos->next;
         return s;
     }
+    // Whether the line's bytes are a slice of bytes the list keeps (KeepBytes): those stay as
+    // they are until RemoveAll, whatever is done to the line.
+    static bool IsKeptSlice(POSITION pos) { return !pos->OwnsBytes(); }
     // Memory running out (std::bad_alloc) in any change leaves the list as it was.
     void SetAt(POSITION pos, std::string_view text);
 

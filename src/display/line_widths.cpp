@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/parallel.h"
 #include "display/width_search.h"
 
 namespace {
@@ -27,15 +28,50 @@ Pixels PrefixWidth(const LineWidthIndex& index, const AdvanceTable& advances, co
 LineWidthIndex IndexLineWidths(const AdvanceTable& advances, std::string_view line) {
     LineWidthIndex index;
     index.nBytes = line.size();
-    index.sums.reserve(line.size() / kStep);
-    Pixels width = 0;
-    size_t at = 0;
-    for (; at + kStep <= line.size(); at += kStep) {
-        width += WidthOf(advances, line.data() + at, kStep);
-        index.sums.push_back(width);
+    const size_t nSteps = line.size() / kStep;
+    index.sums.resize(nSteps);
+    // Parts of whole steps, the last with the line's tail, each summed from its own start; the
+    // widths are integers, so adding the parts' totals after gives exactly the sums from the start.
+    const size_t nParts =
+        std::max(size_t{1}, std::min(nSteps, PartsFor(line.size(), kBytesPerWidthPart)));
+    std::vector<Pixels> totals(nParts);
+    RunParts(nParts, [&](size_t k) {
+        const size_t first = nSteps * k / nParts;
+        const size_t end = nSteps * (k + 1) / nParts;
+        Pixels width = 0;
+        for (size_t j = first; j < end; ++j) {
+            width += WidthOf(advances, line.data() + j * kStep, kStep);
+            index.sums[j] = width;
+        }
+        if (k + 1 == nParts)
+            width += WidthOf(advances, line.data() + end * kStep, line.size() - end * kStep);
+        totals[k] = width;
+    });
+    Pixels before = 0;
+    for (size_t k = 0; k < nParts; ++k) {
+        const size_t first = nSteps * k / nParts;
+        const size_t end = nSteps * (k + 1) / nParts;
+        for (size_t j = first; j < end && before != 0; ++j)
+            index.sums[j] += before;
+        before += totals[k];
     }
-    index.nTotal = width + WidthOf(advances, line.data() + at, line.size() - at);
+    index.nTotal = before;
     return index;
+}
+
+Pixels LineWidth(const AdvanceTable& advances, std::string_view line) {
+    const size_t nParts = PartsFor(line.size(), kBytesPerWidthPart);
+    if (nParts == 1) return WidthOf(advances, line.data(), line.size());
+    std::vector<Pixels> widths(nParts);
+    RunParts(nParts, [&](size_t k) {
+        const size_t first = line.size() * k / nParts;
+        const size_t end = line.size() * (k + 1) / nParts;
+        widths[k] = WidthOf(advances, line.data() + first, end - first);
+    });
+    Pixels width = 0;
+    for (const Pixels part : widths)
+        width += part;
+    return width;
 }
 
 Pixels IndexedPrefixWidth(const LineWidthIndex& index, const AdvanceTable& advances,

@@ -22,8 +22,14 @@ struct LineWidthIndex {
     std::vector<Pixels> sums;
 };
 
-// The index of a line, measured once through.
+// Lines from twice this long are measured in parts of at least this many bytes side by side.
+constexpr size_t kBytesPerWidthPart = size_t{8} << 20;
+
+// The index of a line, measured once through, a big line in parts on the machine's cores.
 LineWidthIndex IndexLineWidths(const AdvanceTable& advances, std::string_view line);
+
+// The width of a line, a big line measured in parts on the machine's cores.
+Pixels LineWidth(const AdvanceTable& advances, std::string_view line);
 
 // The width of the first n bytes of the line (n no more than its length).
 Pixels IndexedPrefixWidth(const LineWidthIndex& index, const AdvanceTable& advances,

@@ -8,10 +8,11 @@ WidestLineCache::WidestLineCache() {
     m_entries.reserve(kMaxEntries + 1);
 }
 
-void WidestLineCache::Rebuild(const CStringList& lines, const AdvanceTable& advances) {
+void WidestLineCache::Rebuild(const CStringList& lines, const AdvanceTable& advances,
+                              const HugeLineWidth& hugeWidth) {
     Reset();
     // The lines that can make the cache, offered in text order as if every line were offered.
-    for (const MeasuredLine& line : WidestLineCandidates(lines, advances, kMaxEntries))
+    for (const MeasuredLine& line : WidestLineCandidates(lines, advances, kMaxEntries, hugeWidth))
         OfferRebuilt(line.pos, line.nWidth);
 }
 

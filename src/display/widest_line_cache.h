@@ -6,6 +6,7 @@
 
 #include "base/string_list.h"
 #include "display/text_metrics.h"
+#include "display/widest_lines.h"
 
 // One line of the cache, known by its node handle, with its width when it was offered.
 struct WidthEntry {
@@ -24,8 +25,10 @@ class WidestLineCache {
     WidestLineCache();
 
     void Reset() { m_entries.clear(); }
-    // Measures every line and keeps the widest, ties to the earlier line.
-    void Rebuild(const CStringList& lines, const AdvanceTable& advances);
+    // Measures every line and keeps the widest, ties to the earlier line; a huge line is measured
+    // by hugeWidth when one is given.
+    void Rebuild(const CStringList& lines, const AdvanceTable& advances,
+                 const HugeLineWidth& hugeWidth = {});
     // A line measured during a rebuild: it enters while the cache is short.
     void OfferRebuilt(POSITION posLine, Pixels nWidth);
     // A line measured after an edit: it enters only when wider than the last entry, so that the

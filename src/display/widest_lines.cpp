@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/parallel.h"
+#include "display/line_widths.h"
 
 namespace {
 
@@ -16,8 +17,12 @@ struct Part {
     std::vector<MeasuredLine> widest;
 };
 
-// The count widest lines of [first, end) in text order, ties to the earlier line.
-void MeasurePart(Part& part, const AdvanceTable& advances, size_t count) {
+// The huge lines' widths, in text order.
+using HugeWidths = std::vector<MeasuredLine>;
+
+// The count widest lines of [first, end) in text order, ties to the earlier line; a huge line's
+// width is taken from huge.
+void MeasurePart(Part& part, const AdvanceTable& advances, size_t count, const HugeWidths& huge) {
     struct Ranked {
         MeasuredLine line;
         size_t index;
@@ -27,7 +32,14 @@ void MeasurePart(Part& part, const AdvanceTable& advances, size_t count) {
     size_t index = 0;
     for (POSITION pos = part.first; pos != part.end; pos = CStringList::Next(pos), ++index) {
         const std::string_view text = CStringList::GetAt(pos);
-        const Pixels width = WidthOf(advances, text.data(), text.size());
+        Pixels width = 0;
+        if (text.size() >= kHugeLineBytes) {
+            const auto known = std::find_if(huge.begin(), huge.end(),
+                                            [pos](const MeasuredLine& m) { return m.pos == pos; });
+            width = known->nWidth;
+        } else {
+            width = WidthOf(advances, text.data(), text.size());
+        }
         if (widest.size() == count && width <= widest.back().line.nWidth) continue;
         auto at = widest.end();
         while (at != widest.begin() && (at - 1)->line.nWidth < width)
@@ -44,11 +56,18 @@ void MeasurePart(Part& part, const AdvanceTable& advances, size_t count) {
 }  // namespace
 
 std::vector<MeasuredLine> WidestLineCandidates(const CStringList& lines,
-                                               const AdvanceTable& advances, size_t count) {
+                                               const AdvanceTable& advances, size_t count,
+                                               const HugeLineWidth& hugeWidth) {
     if (count == 0 || lines.IsEmpty()) return {};
     size_t bytes = 0;
-    for (POSITION pos = lines.GetHeadPosition(); pos; pos = CStringList::Next(pos))
-        bytes += CStringList::GetAt(pos).size();
+    HugeWidths huge;
+    for (POSITION pos = lines.GetHeadPosition(); pos; pos = CStringList::Next(pos)) {
+        const std::string_view text = CStringList::GetAt(pos);
+        bytes += text.size();
+        if (text.size() < kHugeLineBytes) continue;
+        huge.push_back(
+            MeasuredLine{pos, hugeWidth ? hugeWidth(pos, text) : LineWidth(advances, text)});
+    }
     const size_t nParts = PartsFor(bytes, kBytesPerPart);
 
     // Parts of about equal bytes, cut at line boundaries.
@@ -65,7 +84,7 @@ std::vector<MeasuredLine> WidestLineCandidates(const CStringList& lines,
         }
     }
 
-    RunParts(parts.size(), [&](size_t k) { MeasurePart(parts[k], advances, count); });
+    RunParts(parts.size(), [&](size_t k) { MeasurePart(parts[k], advances, count, huge); });
 
     std::vector<MeasuredLine> candidates;
     for (const Part& part : parts)

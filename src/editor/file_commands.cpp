@@ -253,6 +253,7 @@ bool CQuorvelView::OnClose() {
     if (!AskSaveChanges(false)) return false;
     ClearUndo();
     WidthCacheReset();
+    if (m_curLine.IsViewed()) m_curLine.Drop();
     m_lines.RemoveAll();
     m_posCur = nullptr;
     Default();

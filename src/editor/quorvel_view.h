@@ -23,6 +23,7 @@
 #include "editor/spell_words.h"
 #include "editor/undo_record.h"
 #include "editor/view_frame.h"
+#include "editor/working_line.h"
 #include "platform/cmd_ui.h"
 #include "platform/constants.h"
 #include "platform/dc.h"
@@ -98,7 +99,7 @@ class CQuorvelView : public CWnd,
         return static_cast<int>(m_undoList.size() - m_nUndoHead) - m_nRedoDepth;
     }
     int RedoCount() const { return m_nRedoDepth; }
-    const CString& WorkingCopy() const { return m_curLine; }
+    const CString& WorkingCopy() const { return m_curLine.Str(); }
     int LinesPerPage() const { return m_nLinesPerPage; }
     int LineHeight() const { return m_nLineHeight; }
     bool IsShiftHeld() const { return m_bShift; }
@@ -247,7 +248,7 @@ class CQuorvelView : public CWnd,
 
     // IViewText: the caret's line is the working copy.
     int CaretLine() const override { return m_nLine; }
-    const CString& CaretLineText() const override { return m_curLine; }
+    std::string_view CaretLineText() const override { return m_curLine; }
     int CaretColumn() const override { return m_nCol; }
     std::optional<std::pair<int, int>> SelectionOnCaretLine() const override;
 
@@ -594,7 +595,9 @@ class CQuorvelView : public CWnd,
     POSITION m_posCur = nullptr;
     bool m_bShift = false;
     bool m_bCtrl = false;
-    CString m_curLine;
+    WorkingLine m_curLine;
+    // The working copy views bytes that the action under way brought into the list.
+    bool m_bViewedInAction = false;
     // The node the working copy was last loaded from or stored to, and the list's change count
     // then.
     POSITION m_posWorking = nullptr;

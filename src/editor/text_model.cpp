@@ -33,7 +33,16 @@ POSITION CQuorvelView::FindLine(int n) {
 }
 
 void CQuorvelView::LoadLine(int n) {
-    m_curLine.assign(CStringList::GetAt(FindLine(n)));
+    const POSITION pos = FindLine(n);
+    const std::string_view text = CStringList::GetAt(pos);
+    // A long line as read from the file is shown from the file's bytes until it is edited, so it
+    // is not held twice.
+    if (text.size() >= kIndexedLineBytes && CStringList::IsKeptSlice(pos)) {
+        m_curLine.View(text);
+        m_bViewedInAction = m_lines.IsKeepingChanges();
+    } else {
+        m_curLine.assign(text);
+    }
     m_posWorking = m_posCur;
     m_nWorkingChanges = m_lines.ChangeCount();
 }
@@ -59,6 +68,8 @@ void CQuorvelView::StoreLine(int n) {
 }
 
 void CQuorvelView::ResetText(CStringList* pLines) {
+    // The old lines' bytes may go now.
+    if (m_curLine.IsViewed()) m_curLine.Drop();
     m_lines.RemoveAll();
     m_indexedLines.clear();
     if (pLines && !pLines->IsEmpty()) {
@@ -152,9 +163,10 @@ void CQuorvelView::SplitLine() {
 
 bool CQuorvelView::JoinNextLine() {
     if (m_nLine >= m_lines.GetCount()) return false;
-    CString head = m_curLine;
+    CString head(m_curLine.Text());
     LoadLine(m_nLine + 1);
-    m_curLine = head + m_curLine;
+    head.append(m_curLine.Text());
+    m_curLine.assign(head);
     StoreLine(m_nLine);
     const POSITION posNext = FindLine(m_nLine + 1);
     m_lines.RemoveAt(posNext);

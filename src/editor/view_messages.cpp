@@ -120,6 +120,7 @@ CQuorvelView::ActionStart CQuorvelView::BeginAction() {
 void CQuorvelView::EndAction() noexcept {
     m_bInAction = false;
     m_lines.CommitChanges();
+    m_bViewedInAction = false;
     // Records the action discarded go now.
     m_journalChanges.clear();
     KeepUndoWithinBudget();
@@ -127,6 +128,9 @@ void CQuorvelView::EndAction() noexcept {
 
 void CQuorvelView::TakeBackAction(ActionStart& start) {
     m_bInAction = false;
+    // Bytes the action brought may go with it; the caret line is loaded again below.
+    if (m_curLine.IsViewed() && m_bViewedInAction) m_curLine.Drop();
+    m_bViewedInAction = false;
     m_lines.RollBackChanges();
     for (auto change = m_journalChanges.rbegin(); change != m_journalChanges.rend(); ++change) {
         switch (change->kind) {

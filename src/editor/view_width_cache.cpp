@@ -8,7 +8,12 @@ void CQuorvelView::WidthCacheReset() {
 void CQuorvelView::WidthCacheRebuild() {
     const auto dc = GetClientDC();
     dc->SelectObject(&m_font);
-    m_widthCache.Rebuild(m_lines, dc->Advances());
+    const AdvanceTable& advances = dc->Advances();
+    // A huge line's width is its index's total: the rows that show it need the index anyway, and
+    // the line is read once instead of twice.
+    m_widthCache.Rebuild(m_lines, advances, [this, &advances](POSITION pos, std::string_view text) {
+        return LinePrefixWidth(pos, text, text.size(), advances);
+    });
 }
 
 void CQuorvelView::WidthCacheRemove(POSITION posLine) {

@@ -10,7 +10,7 @@ constexpr char kWordDelimiters[] = " `~!@#$%^&*()-+=\"'\\|[]{};:,.<>/?";
 static_assert(sizeof(kWordDelimiters) == 33, "32 delimiters and the zero byte");
 }  // namespace
 
-bool IsWordStop(const CString& line, int k) {
+bool IsWordStop(std::string_view line, int k) {
     if (k <= 0 || k > static_cast<int>(line.size())) return false;
     const char before = line[k - 1];
     if (std::strchr(kJumpDelimiters, before) == nullptr || before == '\0') return false;

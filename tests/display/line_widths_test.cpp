@@ -109,4 +109,29 @@ TEST(LineWidthIndex, EditsKeepItExact) {
     }
 }
 
+// A big line is measured in parts on threads: its sums and width equal one pass from the start,
+// with the cut between parts inside a step, on a step's boundary and with no whole step after it.
+TEST(LineWidthIndex, LineMeasuredInPartsEqualsOnePass) {
+    const AdvanceTable advances = Proportional();
+    std::mt19937 rng(1251);
+    for (const size_t length :
+         {2 * kBytesPerWidthPart - 1, 2 * kBytesPerWidthPart, 3 * kBytesPerWidthPart + 4093}) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        const std::string line = RandomText(rng, length);
+        const LineWidthIndex index = IndexLineWidths(advances, line);
+        ASSERT_EQ(index.sums.size(), length / kWidthIndexStep);
+        Pixels width = 0;
+        size_t at = 0;
+        for (size_t i = 0; i < index.sums.size(); ++i, at += kWidthIndexStep) {
+            width += WidthOf(advances, line.data() + at, kWidthIndexStep);
+            ASSERT_EQ(index.sums[i], width) << "sum " << i;
+        }
+        width += WidthOf(advances, line.data() + at, length - at);
+        EXPECT_EQ(index.nTotal, width);
+        EXPECT_EQ(LineWidth(advances, line), width);
+        EXPECT_EQ(LineWidth(advances, std::string_view(line).substr(1)),
+                  width - WidthOf(advances, line.data(), 1));
+    }
+}
+
 }  // namespace

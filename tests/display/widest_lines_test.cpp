@@ -46,6 +46,9 @@ TEST(WidestLineCandidates, GiveTheCacheEveryLineGives) {
         {"small text, many ties", 5000, 0, 4},
         {"24 MB, many ties", 400000, 0, 120},
         {"24 MB, ties only", 300000, 80, 80},
+        // Lines too long to share a part, each measured on the cores.
+        {"huge lines, ties only", 3, int{kHugeLineBytes}, int{kHugeLineBytes}},
+        {"huge lines among short", 40, 0, int{kHugeLineBytes} + 5},
     };
     std::mt19937 rng(1251);
     for (const Case& c : cases) {
@@ -65,6 +68,20 @@ TEST(WidestLineCandidates, GiveTheCacheEveryLineGives) {
             for (const MeasuredLine& line : WidestLineCandidates(lines, advances, count))
                 Offer(fromCandidates, line, count);
             EXPECT_EQ(Entries(fromCandidates), Entries(everyLine)) << c.name << ", " << count;
+            // A huge line's width asked of the caller, once.
+            size_t nAsked = 0;
+            const HugeLineWidth asked = [&](POSITION, std::string_view text) {
+                ++nAsked;
+                return Pixels{SumOfAdvances(advances, text.data(), text.size())};
+            };
+            fromCandidates.clear();
+            for (const MeasuredLine& line : WidestLineCandidates(lines, advances, count, asked))
+                Offer(fromCandidates, line, count);
+            EXPECT_EQ(Entries(fromCandidates), Entries(everyLine)) << c.name << ", " << count;
+            size_t nHuge = 0;
+            for (POSITION pos = lines.GetHeadPosition(); pos; pos = CStringList::Next(pos))
+                nHuge += CStringList::GetAt(pos).size() >= kHugeLineBytes ? 1 : 0;
+            EXPECT_EQ(nAsked, nHuge) << c.name;
         }
     }
 }

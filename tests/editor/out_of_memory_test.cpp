@@ -43,6 +43,11 @@ TEST(OutOfMemory, AnOpenReplacesTheTextWholeOrNotAtAll) {
     ExpectEachWholeOrNothing(OpenCases(folder));
 }
 
+TEST(OutOfMemory, EditsOfALongLineReadFromAFileHappenWholeOrNotAtAll) {
+    const TempFolder folder;
+    ExpectEachWholeOrNothing(LongLineCases(folder));
+}
+
 TEST(OutOfMemory, UndoAndRedoHappenWholeOrNotAtAll) {
     ExpectEachWholeOrNothing(UndoRedoCases());
 }

@@ -44,6 +44,11 @@ TEST(EveryAllocationFailing, AnOpenReplacesTheTextWholeOrNotAtAll) {
     ExpectEachWholeOrNothing(OpenCases(folder));
 }
 
+TEST(EveryAllocationFailing, EditsOfALongLineReadFromAFileHappenWholeOrNotAtAll) {
+    const TempFolder folder;
+    ExpectEachWholeOrNothing(LongLineCases(folder));
+}
+
 TEST(EveryAllocationFailing, UndoAndRedoHappenWholeOrNotAtAll) {
     ExpectEachWholeOrNothing(UndoRedoCases());
 }

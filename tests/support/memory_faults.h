@@ -432,6 +432,45 @@ inline std::vector<Case> OpenCases(const TempFolder& folder) {
     };
 }
 
+// Lines long enough to be shown from the file's bytes until they are edited, in files in the
+// folder, which must outlive the cases.
+inline std::vector<Case> LongLineCases(const TempFolder& folder) {
+    std::string line;
+    for (int i = 0; line.size() < 70000; ++i)
+        line += "word" + std::to_string(i) + " ";
+    const std::string first = folder.File("long.txt", line + "\r\nshort\r\n" + line + "x");
+    const std::string second = folder.File("long2.txt", "y" + line);
+    const auto opened = [first](Program& p) {
+        p.Open(first);
+        ASSERT_EQ(p.View().LineCount(), 3);
+    };
+    const auto openedAndTyped = [opened](Program& p) {
+        opened(p);
+        p.Type("ab");
+    };
+    return {
+        {"a letter at the start of a long line just opened", opened,
+         [](Program& p) { p.Type("x"); }},
+        {"Enter inside it",
+         [opened](Program& p) {
+             opened(p);
+             for (int i = 0; i < 3; ++i)
+                 p.Press(VK_RIGHT);
+         },
+         [](Program& p) { p.Press(VK_RETURN, U'\r'); }},
+        {"Backspace joining a long line to a short one",
+         [opened](Program& p) {
+             opened(p);
+             p.Press(VK_DOWN);
+             p.Press(VK_DOWN);
+         },
+         [](Program& p) { p.Press(VK_BACK, U'\b'); }},
+        {"Undo of typing on it", openedAndTyped, [](Program& p) { p.Command(ID_EDIT_UNDO); }},
+        {"an open over it", opened, [](Program& p) { p.Command(ID_FILE_OPEN); }, 40, 13, "",
+         [second](Program& p) { p.PrepareOpen(second); }},
+    };
+}
+
 inline std::vector<Case> UndoRedoCases() {
     const auto typedOverASelection = [](Program& p) {
         ThreeLines(p);

@@ -8,7 +8,7 @@
 #include "base/codepage.h"
 #include "platform/qt/qt_view_widget.h"
 
-QString UnicodeOf1251(const CString& text) {
+QString UnicodeOf1251(std::string_view text) {
     const std::u16string units = MultiByteToWide1251(text.data(), text.size());
     return QString(reinterpret_cast<const QChar*>(units.data()),
                    static_cast<qsizetype>(units.size()));

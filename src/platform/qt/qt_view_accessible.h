@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/view_text.h"
@@ -58,7 +59,7 @@ class ViewTextWatch {
 };
 
 // The Windows-1251 text as Unicode.
-QString UnicodeOf1251(const CString& text);
+QString UnicodeOf1251(std::string_view text);
 
 // The view's accessibility events go to QAccessible, which passes them on only while a screen
 // reader listens; a listener set here (a test's; null: none) gets them instead, always.
