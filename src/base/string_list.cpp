@@ -133,7 +133,15 @@ void CStringList::FreeLineBytes(CStringListNode* node) {
     FreeBytes(node);
 }
 
+bool CStringList::IsKeptSlice(POSITION pos) const {
+    return !pos->OwnsBytes() && !SharedTextOf(pos->data, pos->Text().size());
+}
+
 CStringList::SharedText* CStringList::SharedTextOf(const char* data, size_t n) {
+    return const_cast<SharedText*>(std::as_const(*this).SharedTextOf(data, n));
+}
+
+const CStringList::SharedText* CStringList::SharedTextOf(const char* data, size_t n) const {
     if (n == 0) return nullptr;
     for (auto shared = m_sharedTexts.rbegin(); shared != m_sharedTexts.rend(); ++shared) {
         const CString& text = *shared->text;

@@ -56,8 +56,9 @@ class CStringList {
         return s;
     }
     // Whether the line's bytes are a slice of bytes the list keeps (KeepBytes): those stay as
-    // they are until RemoveAll, whatever is done to the line.
-    static bool IsKeptSlice(POSITION pos) { return !pos->OwnsBytes(); }
+    // they are until RemoveAll, whatever is done to the line. A slice of a shared text is not:
+    // that text goes with its last line.
+    bool IsKeptSlice(POSITION pos) const;
     // Memory running out (std::bad_alloc) in any change leaves the list as it was.
     void SetAt(POSITION pos, std::string_view text);
 
@@ -142,6 +143,7 @@ class CStringList {
     // The shared text a slice lies in, or null.
     struct SharedText;
     SharedText* SharedTextOf(const char* data, size_t n);
+    const SharedText* SharedTextOf(const char* data, size_t n) const;
     void SliceGone(const char* data, size_t n);
     // Shared texts that no line is a slice of any more are let go (not while changes are kept,
     // which may still bring such lines back).

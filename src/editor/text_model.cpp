@@ -37,7 +37,7 @@ void CQuorvelView::LoadLine(int n) {
     const std::string_view text = CStringList::GetAt(pos);
     // A long line as read from the file is shown from the file's bytes until it is edited, so it
     // is not held twice.
-    if (text.size() >= kIndexedLineBytes && CStringList::IsKeptSlice(pos)) {
+    if (text.size() >= kIndexedLineBytes && m_lines.IsKeptSlice(pos)) {
         m_curLine.View(text);
         m_bViewedInAction = m_lines.IsKeepingChanges();
     } else {

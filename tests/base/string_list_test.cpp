@@ -494,6 +494,23 @@ TEST(CStringList, AChangeThatRunsOutOfMemoryChangesNothing) {
 // Lines made slices of a shared text, as Undo puts a deleted block back: the list holds the text
 // while a line is such a slice, lets go of it when the last one is set or removed, and a rollback
 // brings back both the lines it took and the runs of lines it inserted.
+// Only kept bytes outlive every change of their line: a view of a line may rest on them alone.
+TEST(CStringList, OnlySlicesOfKeptBytesAreKeptSlices) {
+    CStringList list;
+    const std::string bytes = "kept line";
+    const char* kept = list.KeepBytes(ByteBuffer(bytes.data(), bytes.size()));
+    const POSITION keptSlice = list.AddTailSlice(kept, bytes.size());
+    const POSITION owned = list.AddTail("owned");
+    auto shared = std::make_shared<const CString>("shared text");
+    list.KeepSharedText(shared);
+    const POSITION sharedSlice = list.InsertSliceAfter(owned, shared->data(), 6);
+    EXPECT_TRUE(list.IsKeptSlice(keptSlice));
+    EXPECT_FALSE(list.IsKeptSlice(owned));
+    EXPECT_FALSE(list.IsKeptSlice(sharedSlice));
+    list.SetAt(keptSlice, "set");
+    EXPECT_FALSE(list.IsKeptSlice(keptSlice));
+}
+
 TEST(CStringList, SlicesOfASharedTextHoldItExactlyAsLongAsTheyLive) {
     std::mt19937 rng(1251);
     auto roll = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
