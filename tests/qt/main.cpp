@@ -26,6 +26,7 @@ constexpr Suite kSuites[] = {
     {"spelling", RunSpellingTest},
     {"desktop", RunDesktopTest},
     {"command_line", RunCommandLineTest},
+    {"glyph_runs", RunGlyphRunsTest},
 };
 }  // namespace
 

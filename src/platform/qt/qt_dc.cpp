@@ -1,6 +1,7 @@
-// QtDC: measuring by the advance table and drawing each glyph at the position the table gives.
+// QtDC: measuring by the advance table and drawing each run of glyphs at the positions it gives.
 #include "platform/qt/qt_dc.h"
 
+#include <QGlyphRun>
 #include <QPen>
 #include <QPolygon>
 
@@ -55,14 +56,41 @@ void QtDC::TextOut(int x, int y, const char* s, int n) {
     if (m_nBkMode == OPAQUE) painter.fillRect(cell, ColorOf(m_backColor));
     painter.setFont(face.font);
     painter.setPen(ColorOf(m_textColor));
-    // Each glyph at the sum of the advances before it, exactly where measuring puts it.
-    int at = x;
-    for (int i = 0; i < n; ++i) {
+    // Each glyph at the sum of the advances before it, exactly where measuring puts it: the whole
+    // run in one call when the font has every glyph of it, else glyph by glyph.
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(n);
+    positions.reserve(n);
+    bool whole = face.raw.isValid();
+    int at = 0;
+    for (int i = 0; i < n && whole; ++i) {
         const auto byte = static_cast<unsigned char>(s[i]);
         if (byte != ' ') {
-            painter.drawText(QPoint(at, y + face.ascent), QString(DisplayCharacter(byte)));
+            const quint32 glyph = face.glyphs[byte];
+            whole = glyph != 0;
+            glyphs.push_back(glyph);
+            positions.push_back(QPointF(at, 0));
         }
         at += face.advances[byte];
+    }
+    if (whole) {
+        if (!glyphs.isEmpty()) {
+            QGlyphRun run;
+            run.setRawFont(face.raw);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            painter.drawGlyphRun(QPointF(x, y + face.ascent), run);
+        }
+    } else {
+        at = x;
+        for (int i = 0; i < n; ++i) {
+            const auto byte = static_cast<unsigned char>(s[i]);
+            if (byte != ' ') {
+                painter.drawText(QPoint(at, y + face.ascent), QString(DisplayCharacter(byte)));
+            }
+            at += face.advances[byte];
+        }
     }
     if (m_changed) m_changed(cell);
 }

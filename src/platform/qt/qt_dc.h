@@ -1,4 +1,4 @@
-// QtDC: a device context that draws into an image with QPainter, glyph by glyph at its advance.
+// QtDC: a device context that draws into an image with QPainter, each glyph at its advance.
 #pragma once
 
 #include <QImage>
