@@ -517,6 +517,16 @@ class CQuorvelView : public CWnd,
     bool m_bHasSel = false;
     bool m_bCaretAtStart = true;
     RowCache m_rows;
+    // The background around the rows as last filled: for which client rectangle and left margin,
+    // and from which y down below the last row. Only these fills draw there, so a repaint that
+    // finds them standing leaves them; a paint request forgets them.
+    struct ShownBackground {
+        bool bKnown = false;
+        RECT client;
+        int nLeftMargin = 0;
+        int nBelowFrom = 0;
+    };
+    ShownBackground m_shownBack;
     int m_nLinesPerPage = 1;
     int m_nScrollX = 0;
     int m_nTopLine = 0;

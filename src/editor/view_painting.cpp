@@ -87,7 +87,12 @@ void CQuorvelView::Repaint(CDC* pDC, bool bShowCaret) {
         HideCaret();
     }
     UpdateScrollBars(pDC);
-    pDC->FillSolidRect(RECT{m_rcClient.left, m_rcClient.top, m_rcClient.right, 2}, m_crBack);
+    const int nLeftMargin = std::max(0, 2 - m_nScrollX);
+    const bool marginsShown = m_shownBack.bKnown && m_shownBack.client == m_rcClient &&
+                              m_shownBack.nLeftMargin == nLeftMargin;
+    if (!marginsShown) {
+        pDC->FillSolidRect(RECT{m_rcClient.left, m_rcClient.top, m_rcClient.right, 2}, m_crBack);
+    }
 
     // The row cache covers every row the window can show, however tall it is.
     m_rows.Cover(static_cast<size_t>(std::max(0, (m_rcClient.bottom - 2 + h - 1) / h)));
@@ -105,11 +110,15 @@ void CQuorvelView::Repaint(CDC* pDC, bool bShowCaret) {
         }
     }
     MarkRows(nCount - m_nTopLine);
-    if (m_nScrollX < 2) {
+    if (m_nScrollX < 2 && !marginsShown) {
         pDC->FillSolidRect(RECT{m_rcClient.left, m_rcClient.top, 2 - m_nScrollX, m_rcClient.bottom},
                            m_crBack);
     }
-    pDC->FillSolidRect(RECT{m_rcClient.left, y, m_rcClient.right, m_rcClient.bottom}, m_crBack);
+    // Below the last row: filled already where no row has been drawn since.
+    if (!marginsShown || y < m_shownBack.nBelowFrom) {
+        pDC->FillSolidRect(RECT{m_rcClient.left, y, m_rcClient.right, m_rcClient.bottom}, m_crBack);
+    }
+    m_shownBack = ShownBackground{true, m_rcClient, nLeftMargin, y};
     const bool visible = PlaceCaret(pDC);
     if (visible || bShowCaret) {
         m_bCaretShown = true;
@@ -210,8 +219,9 @@ bool CQuorvelView::PlaceCaret(CDC* pDC) {
 
 void CQuorvelView::OnDraw(CDC* pDC) {
     MeasureScrollBars();
-    // A paint request from the system redraws every row.
+    // A paint request from the system redraws every row and the background around them.
     MarkRows(0);
+    m_shownBack.bKnown = false;
     Repaint(pDC, false);
     UpdateTitle();
 }

@@ -346,7 +346,9 @@ bool QtViewWidget::event(QEvent* event) {
 
 void QtViewWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(event->rect(), m_image, event->rect());
+    // Each changed rectangle alone: the bounding box of a row and a margin is the whole window.
+    for (const QRect& rect : event->region())
+        painter.drawImage(rect, m_image, rect);
     if (!m_preedit.isEmpty()) {
         // Underlined on the text's own background, over the text after the caret.
         const QFontMetrics metrics(font());
