@@ -8,6 +8,16 @@ void RowCache::MarkFrom(int nFirstRow) {
         m_rows[r].m_bValid = false;
 }
 
+void RowCache::Shift(int nRows, size_t nKept) {
+    ShiftRows(m_rows, nRows, nKept);
+    const size_t n = std::min(nKept, m_rows.size());
+    const size_t k = static_cast<size_t>(nRows < 0 ? -static_cast<long long>(nRows) : nRows);
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        const bool cameIn = nRows > 0 ? r + k >= n : r < k;
+        if (cameIn || r >= n) m_rows[r].m_bValid = false;
+    }
+}
+
 void RowCache::Record(size_t row, std::string_view text, int nSelFrom, int nSelTo) {
     if (row >= m_rows.size()) return;
     ScreenRow& record = m_rows[row];

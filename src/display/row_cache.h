@@ -2,8 +2,10 @@
 // not drawn again.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/types.h"
@@ -46,7 +48,27 @@ class RowCache {
     }
     // The row has just been painted so.
     void Record(size_t row, std::string_view text, int nSelFrom, int nSelTo);
+    // The window moved the pixels of its first nKept rows up by nRows rows (down when negative):
+    // each of them takes the record of the row it now shows, as ShiftRows moves it; the rows that
+    // came in, and every row from nKept on, are marked.
+    void Shift(int nRows, size_t nKept);
 
   private:
     std::vector<ScreenRow> m_rows;
 };
+
+// Moves the entries of the first nKept rows up by nRows (down when negative), by swaps, so that
+// vectors kept beside one another stay paired row for row; what comes in is some other entry.
+template <class T>
+void ShiftRows(std::vector<T>& rows, int nRows, size_t nKept) {
+    const size_t n = std::min(nKept, rows.size());
+    if (nRows > 0) {
+        const auto k = static_cast<size_t>(nRows);
+        for (size_t r = 0; r + k < n; ++r)
+            std::swap(rows[r], rows[r + k]);
+    } else if (nRows < 0) {
+        const auto k = static_cast<size_t>(-nRows);
+        for (size_t r = n; r-- > k;)
+            std::swap(rows[r], rows[r - k]);
+    }
+}

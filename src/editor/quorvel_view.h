@@ -397,6 +397,9 @@ class CQuorvelView : public CWnd,
     enum class RowColors { Normal, Selected };
     void SetRowColors(RowColors mode, CDC* pDC, COLORREF crBack);
     void MarkRows(int nFirstRow);
+    // The top line moved down by nRows (up when negative): the window moves the rows' pixels
+    // and the row cache follows them. False when the window cannot.
+    bool MoveRowPixels(int nRows);
     bool PlaceCaret(CDC* pDC);
 
     // Spelling. Checking is on with the setting and a dictionary of either language.

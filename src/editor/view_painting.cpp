@@ -1,6 +1,7 @@
 // Painting: the refresh that ends every edit and caret move, row drawing with the row cache, the
 // caret.
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "display/text_metrics.h"
@@ -32,6 +33,9 @@ void CQuorvelView::RefreshView(RepaintScope repaint, SelectionRule rule) {
 
 bool CQuorvelView::ScrollToCaret(CDC* pDC) {
     const int h = m_nLineHeight;
+    const int nOldTop = m_nTopLine;
+    const int nOldScrollX = m_nScrollX;
+    bool bMarkAll = false;
     m_rcClient = GetClientRect();
     const int w = pDC->GetTextExtent(m_curLine.data(),
                                      std::min<int>(m_nCol, static_cast<int>(m_curLine.size())));
@@ -54,7 +58,7 @@ bool CQuorvelView::ScrollToCaret(CDC* pDC) {
     }
     if (caretY < 2) {
         m_nTopLine -= std::max(0, (2 - caretY) / h);
-        MarkRows(0);
+        bMarkAll = true;
         scrolled = true;
     }
     if (caretY + h + 1 > m_rcClient.bottom) {
@@ -67,8 +71,12 @@ bool CQuorvelView::ScrollToCaret(CDC* pDC) {
             m_nTopLine += (caretY - 2) / h;
             scrolled = true;
         }
-        MarkRows(0);
+        bMarkAll = true;
     }
+    // Rows that only moved up or down are moved by the window, not drawn again.
+    const bool bMoved =
+        m_nScrollX == nOldScrollX && m_nTopLine != nOldTop && MoveRowPixels(m_nTopLine - nOldTop);
+    if (bMarkAll && !bMoved) MarkRows(0);
     m_nCaretX = w - m_nScrollX + 1;
     m_nCaretY = (m_nLine - m_nTopLine - 1) * h + 2;
     if (!m_bCaretShown) {
@@ -204,6 +212,25 @@ void CQuorvelView::SetRowColors(RowColors mode, CDC* pDC, COLORREF crBack) {
 
 void CQuorvelView::MarkRows(int nFirstRow) {
     m_rows.MarkFrom(nFirstRow);
+}
+
+bool CQuorvelView::MoveRowPixels(int nRows) {
+    const int h = m_nLineHeight;
+    // Only rows wholly inside the window move; the one cut by its bottom is drawn again.
+    const int nWhole = std::max(0, (m_rcClient.bottom - 2) / h);
+    if (nRows == 0 || std::abs(nRows) >= nWhole || !m_shownBack.bKnown ||
+        !(m_shownBack.client == m_rcClient) || !(GetClientRect() == m_rcClient)) {
+        return false;
+    }
+    const RECT band{m_rcClient.left, 2, m_rcClient.right, 2 + nWhole * h};
+    if (!ScrollClient(band, -nRows * h)) return false;
+    const auto nKept = static_cast<size_t>(nWhole);
+    m_rows.Shift(nRows, nKept);
+    ShiftRows(m_rowSpellKeys, nRows, nKept);
+    ShiftRows(m_rowWords, nRows, nKept);
+    // What came in below the last row is filled again.
+    m_shownBack.nBelowFrom = m_rcClient.bottom + 1;
+    return true;
 }
 
 bool CQuorvelView::PlaceCaret(CDC* pDC) {

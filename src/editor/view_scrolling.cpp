@@ -129,8 +129,13 @@ void CQuorvelView::OnVScroll(UINT nSBCode, UINT) {
     const auto dc = GetClientDC();
     SCROLLINFO info;
     GetScrollInfo(SB_VERT, &info);
-    // The row cache is keyed by text and selection: only rows that now differ are drawn.
-    if (ApplyScrollRequest(info, nSBCode, m_nTopLine)) Repaint(dc.get(), false);
+    // The row cache is keyed by text and selection: only rows that now differ are drawn. Rows
+    // still in the window are moved by it where it can.
+    const int nOldTop = m_nTopLine;
+    if (ApplyScrollRequest(info, nSBCode, m_nTopLine)) {
+        MoveRowPixels(m_nTopLine - nOldTop);
+        Repaint(dc.get(), false);
+    }
 }
 
 void CQuorvelView::OnHScroll(UINT nSBCode, UINT) {

@@ -73,6 +73,14 @@ class IWindowHost {
     virtual void GetScrollInfo(int nBar, SCROLLINFO* pInfo) const = 0;
     virtual void SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw) = 0;
 
+    // Moves the pixels of a client rectangle by dy rows; what leaves it is lost, what comes in is
+    // left to be drawn. False when the window cannot, and every row must be drawn again.
+    virtual bool ScrollClient(const RECT& area, int dy) {
+        static_cast<void>(area);
+        static_cast<void>(dy);
+        return false;
+    }
+
     // A client point in screen coordinates.
     virtual POINT ClientToScreen(POINT client) const = 0;
     // The pointer's position on the screen.

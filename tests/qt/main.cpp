@@ -27,6 +27,7 @@ constexpr Suite kSuites[] = {
     {"desktop", RunDesktopTest},
     {"command_line", RunCommandLineTest},
     {"glyph_runs", RunGlyphRunsTest},
+    {"scroll_pixels", RunScrollPixelsTest},
 };
 }  // namespace
 

@@ -13,6 +13,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/constants.h"
 #include "platform/qt/qt_dc.h"
@@ -181,8 +183,10 @@ void QtViewWidget::SetCursor(int nCursorId) {
 
 std::unique_ptr<CDC> QtViewWidget::GetClientDC() {
     EnsureImageSize();
-    return std::make_unique<QtDC>(m_platform.Fonts(), m_image,
-                                  [this](const QRect& area) { update(area); });
+    return std::make_unique<QtDC>(m_platform.Fonts(), m_image, [this](const QRect& area) {
+        m_unshown += area;
+        update(area);
+    });
 }
 
 void QtViewWidget::CreateCaret(int nWidth, int nHeight) {
@@ -249,6 +253,32 @@ void QtViewWidget::SetScrollInfo(int nBar, const SCROLLINFO& info, bool) {
     bar->setPageStep(static_cast<int>(stored.nPage));
     bar->setSingleStep(1);
     bar->setValue(stored.nPos);
+}
+
+bool QtViewWidget::ScrollClient(const RECT& area, int dy) {
+    EnsureImageSize();
+    const QRect band =
+        QRect(area.left, area.top, area.right - area.left, area.bottom - area.top) & m_image.rect();
+    if (band.isEmpty() || dy == 0 || std::abs(dy) >= band.height()) return false;
+    // The image's lines move in place, each copied before it is overwritten.
+    const auto bytes = static_cast<size_t>(band.width()) * 4;
+    const auto lineAt = [this, &band](int y) { return m_image.scanLine(y) + band.left() * 4; };
+    if (dy < 0) {
+        for (int y = band.top(); y <= band.bottom() + dy; ++y)
+            std::memmove(lineAt(y), lineAt(y - dy), bytes);
+    } else {
+        for (int y = band.bottom(); y >= band.top() + dy; --y)
+            std::memmove(lineAt(y), lineAt(y - dy), bytes);
+    }
+    // The shown pixels move with them; what was not shown yet, and the caret drawn over them,
+    // are shown again where they went.
+    const QRegion unshown = m_unshown;
+    scroll(0, dy, band);
+    update((unshown.translated(0, dy) + unshown) & band);
+    update(m_caret);
+    update(m_caret.translated(0, dy));
+    if (!m_preedit.isEmpty()) update(band);
+    return true;
 }
 
 void QtViewWidget::OnBarAction(int nBar, int action) {
@@ -345,6 +375,7 @@ bool QtViewWidget::event(QEvent* event) {
 }
 
 void QtViewWidget::paintEvent(QPaintEvent* event) {
+    m_unshown -= event->region();
     QPainter painter(this);
     // Each changed rectangle alone: the bounding box of a row and a margin is the whole window.
     for (const QRect& rect : event->region())
