@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+# Times one editor in a real X window: the first page, PgDn, 1000 typed keys, its memory.
+"""Usage: gui_measure.py NAME KEYS [COMMAND ...]
+
+Runs COMMAND on the X display of $DISPLAY (a window manager running), and prints one line of JSON:
+
+  first_page  seconds from the start until the window's pixels hold still
+  pgdn        seconds from each PgDn (five, from the top) until the pixels hold still (list)
+  lag         seconds from the last of KEYS typed keys (xdotool) until the pixels hold still
+  rss_kb, hwm_kb  VmRSS and VmHWM of the process at the end
+
+"Hold still" is judged from screenshots of the window (xwd) taken one after another: the time of
+the first shot of a run of shots that do not change for HOLD seconds. Shots that differ in fewer
+than CARET_PIXELS pixels count as unchanged, so that a blinking caret does not count as a change.
+"""
+import json
+import os
+import subprocess
+import sys
+import time
+
+import numpy
+
+HOLD = 0.4
+FIRST_PAGE_HOLD = 1.5
+CARET_PIXELS = 120
+TIMEOUT = 120.0
+
+
+def sh(*args):
+    return subprocess.run(args, capture_output=True, text=True).stdout.strip()
+
+
+def window_of(pid, deadline):
+    while time.monotonic() < deadline:
+        for wid in sh("xdotool", "search", "--onlyvisible", "--pid", str(pid)).split():
+            geometry = sh("xdotool", "getwindowgeometry", wid)
+            # The main window, not a splash or a one-pixel helper.
+            if "Geometry:" in geometry:
+                size = geometry.split("Geometry:")[1].split()[0].split("x")
+                if int(size[0]) > 200 and int(size[1]) > 150:
+                    return wid
+        time.sleep(0.02)
+    raise SystemExit("no window")
+
+
+def shot(wid):
+    data = subprocess.run(["xwd", "-silent", "-id", wid], capture_output=True).stdout
+    return numpy.frombuffer(data, dtype=numpy.uint8)
+
+
+def changed(a, b):
+    if a.shape != b.shape:
+        return True
+    # Bytes of a pixel are four: a pixel differs if any of its bytes does.
+    return numpy.count_nonzero(a != b) > CARET_PIXELS * 4
+
+
+def settle(wid, since, hold=HOLD):
+    """Seconds from `since` to the first shot of the run that holds still for `hold` seconds."""
+    last = shot(wid)
+    last_change = time.monotonic()
+    deadline = last_change + TIMEOUT
+    while time.monotonic() < deadline:
+        now_shot = shot(wid)
+        now = time.monotonic()
+        if changed(now_shot, last):
+            last = now_shot
+            last_change = now
+        elif now - last_change >= hold:
+            return max(0.0, last_change - since)
+    return TIMEOUT
+
+
+def memory(pid):
+    out = {}
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith(("VmRSS:", "VmHWM:")):
+                out[line.split(":")[0]] = int(line.split()[1])
+    return out.get("VmRSS", 0), out.get("VmHWM", 0)
+
+
+def key(wid, *keys):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=False)
+
+
+def main():
+    name, nkeys, command = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+    start = time.monotonic()
+    proc = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    result = {"program": name}
+    try:
+        wid = window_of(proc.pid, start + TIMEOUT)
+        result["first_page"] = settle(wid, start, FIRST_PAGE_HOLD)
+        subprocess.run(["xdotool", "windowactivate", "--sync", wid], check=False)
+        subprocess.run(["xdotool", "windowstate", "--add", "MAXIMIZED_VERT,MAXIMIZED_HORZ", wid],
+                       check=False)
+        settle(wid, time.monotonic())
+        result["geometry"] = sh("xdotool", "getwindowgeometry", wid).split("Geometry:")[-1].strip()
+        pgdn = []
+        key(wid, "ctrl+Home")
+        settle(wid, time.monotonic())
+        for _ in range(5):
+            t = time.monotonic()
+            key(wid, "Next")
+            pgdn.append(settle(wid, t))
+        result["pgdn"] = pgdn
+        key(wid, "ctrl+End")
+        settle(wid, time.monotonic())
+        subprocess.run(["xdotool", "type", "--clearmodifiers", "--delay", "1", "a" * nkeys],
+                       check=False)
+        result["lag"] = settle(wid, time.monotonic())
+        result["rss_kb"], result["hwm_kb"] = memory(proc.pid)
+    finally:
+        proc.kill()
+        proc.wait()
+    print(json.dumps(result))
+
+
+if __name__ == "__main__":
+    main()
