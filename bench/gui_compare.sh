@@ -29,10 +29,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "Generating the texts in $TMP ..." >&2
-"$PY" "$ROOT/bench/make_corpus.py" "$TMP/corpus" >/dev/null
-TEXT=$TMP/corpus/text-100MB.txt
-TEXT8=$TMP/corpus/text-100MB-utf8.txt
+# CORPUS=DIR takes the texts make_corpus.py wrote there before.
+CORPUS=${CORPUS:-}
+if [ -z "$CORPUS" ]; then
+    CORPUS=$TMP/corpus
+    echo "Generating the texts in $CORPUS ..." >&2
+    "$PY" "$ROOT/bench/make_corpus.py" "$CORPUS" >/dev/null
+fi
+TEXT=$CORPUS/text-100MB.txt
+TEXT8=$CORPUS/text-100MB-utf8.txt
 : >"$TMP/empty.txt"
 
 # A private X server and window manager, and settings and data folders of their own.
@@ -50,6 +55,10 @@ openbox --sm-disable >"$TMP/openbox.log" 2>&1 &
 PIDS+=($!)
 sleep 1
 
+# VESTRUM_BASE=PATH adds another build of the program (the one before a change) to the runs.
+PROGRAMS=(vestrum featherpad mousepad)
+[ -n "${VESTRUM_BASE:-}" ] && PROGRAMS=(vestrum vestrum-base featherpad mousepad)
+
 # Each program on a fresh settings folder every run, so no run inherits another's state.
 run() {
     local name=$1 file=$2
@@ -57,6 +66,7 @@ run() {
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
     case $name in
         vestrum) "$PY" "$ROOT/bench/gui_measure.py" vestrum "$KEYS" "$VESTRUM" "$file" ;;
+        vestrum-base) "$PY" "$ROOT/bench/gui_measure.py" vestrum-base "$KEYS" "$VESTRUM_BASE" "$file" ;;
         featherpad) "$PY" "$ROOT/bench/gui_measure.py" featherpad "$KEYS" featherpad "$file" ;;
         mousepad) "$PY" "$ROOT/bench/gui_measure.py" mousepad "$KEYS" \
             dbus-run-session -- mousepad "$file" ;;
@@ -66,10 +76,10 @@ run() {
 OUT=${OUT:-$TMP/results.jsonl}
 for text in big empty; do
     for ((r = 1; r <= RUNS; r++)); do
-        for name in vestrum featherpad mousepad; do
+        for name in "${PROGRAMS[@]}"; do
             if [ "$text" = big ]; then
                 file=$TEXT8
-                [ "$name" = vestrum ] && file=$TEXT
+                [[ $name = vestrum* ]] && file=$TEXT
             else
                 file=$TMP/empty.txt
             fi
@@ -86,11 +96,10 @@ rows = [json.loads(l) for l in open(sys.argv[1])]
 print("\n| text | program | first page s | PgDn ms (median of 5 x runs) | lag after last key s | VmRSS MB | VmHWM MB |")
 print("|---|---|---|---|---|---|---|")
 for text in ("big", "empty"):
-    for prog in ("vestrum", "featherpad", "mousepad"):
+    for prog in ("vestrum", "vestrum-base", "featherpad", "mousepad"):
         rs = [r["result"] for r in rows if r["text"] == text and r["result"]["program"] == prog
               and not r["result"].get("failed")]
         if not rs:
-            print(f"| {text} | {prog} | failed | | | | |")
             continue
         med = lambda k: statistics.median(r[k] for r in rs)
         pg = statistics.median(p for r in rs for p in r["pgdn"])

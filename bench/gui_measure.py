@@ -9,7 +9,8 @@ Runs COMMAND on the X display of $DISPLAY (a window manager running), and prints
   lag         seconds from the last of KEYS typed keys (xdotool) until the pixels hold still
   rss_kb, hwm_kb  VmRSS and VmHWM of the process at the end
 
-"Hold still" is judged from screenshots of the window (xwd) taken one after another: the time of
+A shot's time is when its capture began; one shot of the maximized window takes about 30-40 ms,
+which bounds the resolution. "Hold still" is judged from screenshots of the window (xwd) taken one after another: the time of
 the first shot of a run of shots that do not change for HOLD seconds. Shots that differ in fewer
 than CARET_PIXELS pixels count as unchanged, so that a blinking caret does not count as a change.
 """
@@ -31,14 +32,36 @@ def sh(*args):
     return subprocess.run(args, capture_output=True, text=True).stdout.strip()
 
 
+def family(pid):
+    """The process and its descendants (a program may run under a launcher)."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+                children.setdefault(parent, []).append(int(entry))
+            except (OSError, ValueError, IndexError):
+                pass
+    found, todo = [], [pid]
+    while todo:
+        p = todo.pop()
+        found.append(p)
+        todo.extend(children.get(p, []))
+    return found
+
+
 def window_of(pid, deadline):
     while time.monotonic() < deadline:
-        for wid in sh("xdotool", "search", "--onlyvisible", "--pid", str(pid)).split():
+        wids = []
+        for p in family(pid):
+            wids += sh("xdotool", "search", "--onlyvisible", "--pid", str(p)).split()
+        for wid in wids:
             geometry = sh("xdotool", "getwindowgeometry", wid)
             # The main window, not a splash or a one-pixel helper.
             if "Geometry:" in geometry:
                 size = geometry.split("Geometry:")[1].split()[0].split("x")
-                if int(size[0]) > 200 and int(size[1]) > 150:
+                if int(size[0]) > 100 and int(size[1]) > 60:
                     return wid
         time.sleep(0.02)
     raise SystemExit("no window")
@@ -56,18 +79,25 @@ def changed(a, b):
     return numpy.count_nonzero(a != b) > CARET_PIXELS * 4
 
 
+def log(*what):
+    if os.environ.get("GUI_MEASURE_DEBUG"):
+        print(*what, file=sys.stderr, flush=True)
+
+
 def settle(wid, since, hold=HOLD):
     """Seconds from `since` to the first shot of the run that holds still for `hold` seconds."""
-    last = shot(wid)
     last_change = time.monotonic()
+    last = shot(wid)
     deadline = last_change + TIMEOUT
     while time.monotonic() < deadline:
-        now_shot = shot(wid)
+        # A shot shows the window as it was when the capture began.
         now = time.monotonic()
+        now_shot = shot(wid)
         if changed(now_shot, last):
+            log("change", now - since, numpy.count_nonzero(now_shot != last) if now_shot.shape == last.shape else "size")
             last = now_shot
             last_change = now
-        elif now - last_change >= hold:
+        elif time.monotonic() - last_change >= hold:
             return max(0.0, last_change - since)
     return TIMEOUT
 
@@ -94,7 +124,7 @@ def main():
         wid = window_of(proc.pid, start + TIMEOUT)
         result["first_page"] = settle(wid, start, FIRST_PAGE_HOLD)
         subprocess.run(["xdotool", "windowactivate", "--sync", wid], check=False)
-        subprocess.run(["xdotool", "windowstate", "--add", "MAXIMIZED_VERT,MAXIMIZED_HORZ", wid],
+        subprocess.run(["wmctrl", "-i", "-r", wid, "-b", "add,maximized_vert,maximized_horz"],
                        check=False)
         settle(wid, time.monotonic())
         result["geometry"] = sh("xdotool", "getwindowgeometry", wid).split("Geometry:")[-1].strip()
@@ -111,7 +141,9 @@ def main():
         subprocess.run(["xdotool", "type", "--clearmodifiers", "--delay", "1", "a" * nkeys],
                        check=False)
         result["lag"] = settle(wid, time.monotonic())
-        result["rss_kb"], result["hwm_kb"] = memory(proc.pid)
+        # The process that owns the window (mousepad runs under dbus-run-session).
+        owner = int(sh("xdotool", "getwindowpid", wid) or proc.pid)
+        result["rss_kb"], result["hwm_kb"] = memory(owner)
     finally:
         proc.kill()
         proc.wait()
