@@ -3,8 +3,8 @@
 #
 # Usage: bench/gui_compare.sh    (RUNS=N runs of each program, 3 by default; BUILD=DIR for another
 #                                 build folder than build/; KEYS=N typed keys, 1000 by default)
-# Each program opens the 100 MB text (Vestrum its Windows-1251 form, the others the same text in
-# UTF-8, the form they read) and then an empty text, in a maximized window on a 1280 x 1024 screen
+# Each program opens the 100 MB text (Vestrum and featherpad its Windows-1251 form, mousepad the
+# same text in UTF-8, which it reads without asking) and then an empty text, in a maximized window on a 1280 x 1024 screen
 # with openbox; runs alternate between the programs. bench/gui_measure.py takes the times. Needs
 # Debian's featherpad and mousepad, xdotool, xwd (x11-apps) and python3-numpy; installs none.
 set -euo pipefail
@@ -78,8 +78,9 @@ for text in big empty; do
     for ((r = 1; r <= RUNS; r++)); do
         for name in "${PROGRAMS[@]}"; do
             if [ "$text" = big ]; then
+                # featherpad opens no file over 100 MiB: the UTF-8 form (177 MiB) is one.
                 file=$TEXT8
-                [[ $name = vestrum* ]] && file=$TEXT
+                [[ $name = vestrum* || $name = featherpad ]] && file=$TEXT
             else
                 file=$TMP/empty.txt
             fi
