@@ -138,14 +138,20 @@ def main():
         result["pgdn"] = pgdn
         key(wid, "ctrl+End")
         settle(wid, time.monotonic())
-        subprocess.run(["xdotool", "type", "--clearmodifiers", "--delay", "1", "a" * nkeys],
+        # As fast as xdotool sends them: the lag is the backlog the program has left.
+        subprocess.run(["xdotool", "type", "--clearmodifiers", "--delay", "0", "a" * nkeys],
                        check=False)
         result["lag"] = settle(wid, time.monotonic())
         # The process that owns the window (mousepad runs under dbus-run-session).
         owner = int(sh("xdotool", "getwindowpid", wid) or proc.pid)
         result["rss_kb"], result["hwm_kb"] = memory(owner)
     finally:
-        proc.kill()
+        # The whole family: mousepad outlives the dbus-run-session that started it.
+        for p in reversed(family(proc.pid)):
+            try:
+                os.kill(p, 9)
+            except OSError:
+                pass
         proc.wait()
     print(json.dumps(result))
 

@@ -400,6 +400,9 @@ class CQuorvelView : public CWnd,
     // The top line moved down by nRows (up when negative): the window moves the rows' pixels
     // and the row cache follows them. False when the window cannot.
     bool MoveRowPixels(int nRows);
+    // The horizontal offset grew by nPixels (shrank when negative): the window moves the rows'
+    // pixels sideways, and the next repaint draws the columns that came in. False when it cannot.
+    bool MoveColumnPixels(int nPixels);
     bool PlaceCaret(CDC* pDC);
 
     // Spelling. Checking is on with the setting and a dictionary of either language.
@@ -530,6 +533,8 @@ class CQuorvelView : public CWnd,
         int nBelowFrom = 0;
     };
     ShownBackground m_shownBack;
+    // The columns that came in when the rows' pixels moved sideways, until a repaint draws them.
+    std::optional<RECT> m_staleBand;
     int m_nLinesPerPage = 1;
     int m_nScrollX = 0;
     int m_nTopLine = 0;

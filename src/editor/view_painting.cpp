@@ -48,12 +48,12 @@ bool CQuorvelView::ScrollToCaret(CDC* pDC) {
     bool scrolled = false;
     if (caretX < 1) {
         m_nScrollX = std::max(0, w);
-        MarkRows(0);
+        bMarkAll = true;
         scrolled = true;
     }
     if (caretX > m_rcClient.right - 2) {
         m_nScrollX += caretX - (m_rcClient.right - 2);
-        MarkRows(0);
+        bMarkAll = true;
         scrolled = true;
     }
     if (caretY < 2) {
@@ -73,9 +73,13 @@ bool CQuorvelView::ScrollToCaret(CDC* pDC) {
         }
         bMarkAll = true;
     }
-    // Rows that only moved up or down are moved by the window, not drawn again.
-    const bool bMoved =
-        m_nScrollX == nOldScrollX && m_nTopLine != nOldTop && MoveRowPixels(m_nTopLine - nOldTop);
+    // Rows that only moved up, down or sideways are moved by the window, not drawn again.
+    bool bMoved = false;
+    if (m_nScrollX == nOldScrollX && m_nTopLine != nOldTop) {
+        bMoved = MoveRowPixels(m_nTopLine - nOldTop);
+    } else if (m_nTopLine == nOldTop && m_nScrollX != nOldScrollX) {
+        bMoved = MoveColumnPixels(m_nScrollX - nOldScrollX);
+    }
     if (bMarkAll && !bMoved) MarkRows(0);
     m_nCaretX = w - m_nScrollX + 1;
     m_nCaretY = (m_nLine - m_nTopLine - 1) * h + 2;
@@ -127,6 +131,7 @@ void CQuorvelView::Repaint(CDC* pDC, bool bShowCaret) {
         pDC->FillSolidRect(RECT{m_rcClient.left, y, m_rcClient.right, m_rcClient.bottom}, m_crBack);
     }
     m_shownBack = ShownBackground{true, m_rcClient, nLeftMargin, y};
+    m_staleBand.reset();
     const bool visible = PlaceCaret(pDC);
     if (visible || bShowCaret) {
         m_bCaretShown = true;
@@ -146,9 +151,20 @@ void CQuorvelView::DrawRow(CDC* pDC, int x, int y, std::string_view text, int nL
     }
     const RowSpellKey spellKey = SpellKeyOfRow(text, nLine);
     const auto nRow = static_cast<size_t>(row);
-    if (m_rows.Shows(nRow, text, from, to) && nRow < m_rowSpellKeys.size() &&
-        m_rowSpellKeys[nRow] == spellKey) {
-        return;
+    const bool shown = m_rows.Shows(nRow, text, from, to) && nRow < m_rowSpellKeys.size() &&
+                       m_rowSpellKeys[nRow] == spellKey;
+    if (shown && !m_staleBand) return;
+    // A row whose pixels moved sideways is drawn again only where columns came in.
+    struct Clip {
+        CDC* pDC;
+        ~Clip() {
+            if (pDC) pDC->SetClip(nullptr);
+        }
+    } clip{nullptr};
+    if (shown) {
+        const RECT band{m_staleBand->left, y, m_staleBand->right, y + m_nLineHeight};
+        pDC->SetClip(&band);
+        clip.pDC = pDC;
     }
     const int length = static_cast<int>(text.size());
     if (from == to) {
@@ -223,12 +239,31 @@ bool CQuorvelView::MoveRowPixels(int nRows) {
         return false;
     }
     const RECT band{m_rcClient.left, 2, m_rcClient.right, 2 + nWhole * h};
-    if (!ScrollClient(band, -nRows * h)) return false;
+    if (!ScrollClient(band, 0, -nRows * h)) return false;
     const auto nKept = static_cast<size_t>(nWhole);
     m_rows.Shift(nRows, nKept);
     ShiftRows(m_rowSpellKeys, nRows, nKept);
     ShiftRows(m_rowWords, nRows, nKept);
     // What came in below the last row is filled again.
+    m_shownBack.nBelowFrom = m_rcClient.bottom + 1;
+    return true;
+}
+
+bool CQuorvelView::MoveColumnPixels(int nPixels) {
+    // Only without a left margin: it would move with the text.
+    const int nOld = m_nScrollX - nPixels;
+    const int width = m_rcClient.right - m_rcClient.left;
+    if (nPixels == 0 || std::abs(nPixels) >= width || std::min(nOld, m_nScrollX) < 2 ||
+        !m_shownBack.bKnown || !(m_shownBack.client == m_rcClient) ||
+        !(GetClientRect() == m_rcClient) || m_staleBand) {
+        return false;
+    }
+    const RECT rows{m_rcClient.left, 2, m_rcClient.right, m_rcClient.bottom};
+    if (!ScrollClient(rows, -nPixels, 0)) return false;
+    // Every row shown still needs the columns that came in.
+    m_staleBand = nPixels > 0
+                      ? RECT{m_rcClient.right - nPixels, 2, m_rcClient.right, m_rcClient.bottom}
+                      : RECT{m_rcClient.left, 2, m_rcClient.left - nPixels, m_rcClient.bottom};
     m_shownBack.nBelowFrom = m_rcClient.bottom + 1;
     return true;
 }

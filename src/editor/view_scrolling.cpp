@@ -148,13 +148,14 @@ void CQuorvelView::HScrollRequests(UINT nSBCode, int nRequests) {
     SCROLLINFO info;
     GetScrollInfo(SB_HORZ, &info);
     bool moved = false;
+    const int nOldScrollX = m_nScrollX;
     for (int i = 0; i < nRequests && ApplyScrollRequest(info, nSBCode, m_nScrollX); ++i) {
         info.nPos = m_nScrollX;  // the next request starts where this one left the bar
         moved = true;
     }
     if (moved) {
-        // Every row's pixels moved.
-        MarkRows(0);
+        // Every row's pixels moved: by the window where it can, else every row is drawn again.
+        if (!MoveColumnPixels(m_nScrollX - nOldScrollX)) MarkRows(0);
         Repaint(dc.get(), false);
     }
 }

@@ -46,9 +46,9 @@ class CWnd {
     void ShowScrollBar(int nBar, bool bShow) const;
     void GetScrollInfo(int nBar, SCROLLINFO* pInfo) const;
     void SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw) const;
-    // Moves the pixels of a client rectangle by dy rows, when the host can.
-    bool ScrollClient(const RECT& area, int dy) const {
-        return m_pHost && m_pHost->ScrollClient(area, dy);
+    // Moves the pixels of a client rectangle by dx columns or dy rows, when the host can.
+    bool ScrollClient(const RECT& area, int dx, int dy) const {
+        return m_pHost && m_pHost->ScrollClient(area, dx, dy);
     }
 
   protected:

@@ -1,4 +1,5 @@
-// Rows moved by the window when the view scrolls: the same pixels as drawing every row again.
+// Rows moved by the window when the view scrolls, up, down or sideways: the same pixels as
+// drawing every row again.
 #include <QApplication>
 #include <QFile>
 #include <QScrollBar>
@@ -14,10 +15,10 @@
 
 namespace {
 
-void Wheel(QWidget* view, int angle) {
+void Wheel(QWidget* view, int angle, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     const QPoint at(100, 100);
     QWheelEvent event(QPointF(at), QPointF(view->mapToGlobal(at)), QPoint(), QPoint(0, angle),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                      Qt::NoButton, mods, Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::instance()->notify(view, &event);
 }
@@ -49,6 +50,10 @@ class ScrollPixelsTest : public ProgramTest {
             if (i % 3 == 0) line += " \xcf\xf0\xe8\xe2\xe5\xf2 \xec\xe8\xf0 qwzxv";
             if (i % 5 == 0) line += " Hello, world \xd9\xb8\xeb\xea";
             line += QByteArray(i % 13, 'a');
+            if (i % 17 == 0) {
+                for (int k = 0; k < 12; ++k)
+                    line += " \xe4\xeb\xe8\xed\xed\xe0\xff long fjord";
+            }
             file.write(line + "\r\n");
         }
         file.close();
@@ -74,7 +79,7 @@ void ScrollPixelsTest::movedRowsMatchAFullRedraw() {
          [&] { Keys(view, Qt::Key_Down, 4, Qt::ShiftModifier); }},
         {"wheel down", [&] { Wheel(view, -240); }},
         {"wheel up", [&] { Wheel(view, 120); }},
-        {"typing on a moved row", [&] { Type(view, "xyz"); }},
+        {"typing over the selection on moved rows", [&] { Type(view, "xyz"); }},
         {"Up past the first row", [&] { Keys(view, Qt::Key_Up, 40); }},
         {"PgDn", [&] { Keys(view, Qt::Key_PageDown, 2); }},
         {"the bar's line step",
@@ -83,15 +88,35 @@ void ScrollPixelsTest::movedRowsMatchAFullRedraw() {
              View()->VerticalBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
              View()->VerticalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
          }},
-        {"Ctrl+End and wheel up", [&] {
+        {"Ctrl+End and wheel up",
+         [&] {
              QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
              Wheel(view, 120);
-         }}};
+         }},
+        {"End of a long line",
+         [&] {
+             QTest::keyClick(view, Qt::Key_PageUp, Qt::ControlModifier);  // the first line
+             Keys(view, Qt::Key_Down, 16);
+             QTest::keyClick(view, Qt::Key_End);
+         }},
+        {"past the right edge by typing", [&] { Type(view, "typed"); }},
+        {"typing Backspace on a row moved sideways", [&] { Keys(view, Qt::Key_Backspace, 3); }},
+        {"Shift+wheel", [&] { Wheel(view, 120, Qt::ShiftModifier); }},
+        {"the horizontal bar's steps",
+         [&] {
+             View()->HorizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+             View()->HorizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+             View()->HorizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         }},
+        {"Left past the left edge", [&] { Keys(view, Qt::Key_Left, 60); }},
+        {"Home", [&] { QTest::keyClick(view, Qt::Key_Home); }}};
     for (const Step& step : steps) {
         const int top = Editor()->TopLine();
+        const int scrollX = Editor()->ScrollX();
         step.act();
         QApplication::processEvents();
-        QVERIFY2(Editor()->TopLine() != top || QByteArray(step.name).startsWith("typing"),
+        QVERIFY2(Editor()->TopLine() != top || Editor()->ScrollX() != scrollX ||
+                     QByteArray(step.name).startsWith("typing "),
                  step.name);
         // What the widget shows is the image, but for the caret over it.
         const QImage moved = View()->BackingImage();
@@ -112,7 +137,21 @@ void ScrollPixelsTest::movedRowsMatchAFullRedraw() {
         }
         // A paint request draws every row again.
         Editor()->SendMessage(WM_PAINT);
-        QVERIFY2(View()->BackingImage() == moved, step.name);
+        const QImage& redrawn = View()->BackingImage();
+        QRect differing;
+        for (int y = 0; y < client.bottom; ++y) {
+            for (int x = 0; x < client.right; ++x) {
+                if (!(PixelAt(redrawn, x, y) == PixelAt(moved, x, y)))
+                    differing |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY2(differing.isNull(),
+                 qPrintable(QString("%1: the moved rows differ from a redraw in %2,%3 %4x%5")
+                                .arg(step.name)
+                                .arg(differing.x())
+                                .arg(differing.y())
+                                .arg(differing.width())
+                                .arg(differing.height())));
     }
 }
 

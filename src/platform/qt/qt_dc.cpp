@@ -48,7 +48,8 @@ const AdvanceTable& QtDC::Advances() const {
 void QtDC::TextOut(int x, int y, const char* s, int n) {
     const QtFontFace& face = Face();
     const int width = GetTextExtent(s, n);
-    const QRect cell(x, y, width, face.cellHeight);
+    const QRect cell = Clipped(QRect(x, y, width, face.cellHeight));
+    if (cell.isEmpty()) return;
     // A painter per drawing: several device contexts of one window may be open at once.
     QPainter painter(&m_image);
     // Nothing of a row's text may reach into the rows around it.
@@ -97,11 +98,25 @@ void QtDC::TextOut(int x, int y, const char* s, int n) {
 
 void QtDC::FillSolidRect(const RECT& rect, COLORREF color) {
     m_backColor = color;
-    const QRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    const QRect area =
+        Clipped(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
     if (area.isEmpty()) return;
     QPainter painter(&m_image);
     painter.fillRect(area, ColorOf(color));
     if (m_changed) m_changed(area);
+}
+
+void QtDC::SetClip(const RECT* pRect) {
+    if (pRect) {
+        m_clip =
+            QRect(pRect->left, pRect->top, pRect->right - pRect->left, pRect->bottom - pRect->top);
+    } else {
+        m_clip.reset();
+    }
+}
+
+QRect QtDC::Clipped(const QRect& rect) const {
+    return m_clip ? rect & *m_clip : rect;
 }
 
 COLORREF QtDC::SetTextColor(COLORREF color) {
@@ -124,8 +139,9 @@ void QtDC::WavyLine(int x1, int x2, int y, COLORREF color) {
     for (int x = x1; x < x2 + step; x += step) {
         points << QPoint(x, ((x - x1) / step) % 2 == 0 ? bottom : y);
     }
+    const QRect band = Clipped(QRect(x1, y, x2 - x1, kWavyLineHeight));
+    if (band.isEmpty()) return;
     QPainter painter(&m_image);
-    const QRect band(x1, y, x2 - x1, kWavyLineHeight);
     painter.setClipRect(band);
     painter.setPen(QPen(ColorOf(color), 1));
     painter.drawPolyline(points);

@@ -255,28 +255,36 @@ void QtViewWidget::SetScrollInfo(int nBar, const SCROLLINFO& info, bool) {
     bar->setValue(stored.nPos);
 }
 
-bool QtViewWidget::ScrollClient(const RECT& area, int dy) {
+bool QtViewWidget::ScrollClient(const RECT& area, int dx, int dy) {
     EnsureImageSize();
     const QRect band =
         QRect(area.left, area.top, area.right - area.left, area.bottom - area.top) & m_image.rect();
-    if (band.isEmpty() || dy == 0 || std::abs(dy) >= band.height()) return false;
+    if (band.isEmpty() || (dx == 0) == (dy == 0) || std::abs(dx) >= band.width() ||
+        std::abs(dy) >= band.height()) {
+        return false;
+    }
     // The image's lines move in place, each copied before it is overwritten.
-    const auto bytes = static_cast<size_t>(band.width()) * 4;
-    const auto lineAt = [this, &band](int y) { return m_image.scanLine(y) + band.left() * 4; };
-    if (dy < 0) {
+    const int width = band.width() - std::abs(dx);
+    const auto bytes = static_cast<size_t>(width) * 4;
+    const int from = band.left() + std::max(0, -dx);
+    const int to = band.left() + std::max(0, dx);
+    const auto move = [&](int y) {
+        std::memmove(m_image.scanLine(y) + to * 4, m_image.scanLine(y - dy) + from * 4, bytes);
+    };
+    if (dy <= 0) {
         for (int y = band.top(); y <= band.bottom() + dy; ++y)
-            std::memmove(lineAt(y), lineAt(y - dy), bytes);
+            move(y);
     } else {
         for (int y = band.bottom(); y >= band.top() + dy; --y)
-            std::memmove(lineAt(y), lineAt(y - dy), bytes);
+            move(y);
     }
     // The shown pixels move with them; what was not shown yet, and the caret drawn over them,
     // are shown again where they went.
     const QRegion unshown = m_unshown;
-    scroll(0, dy, band);
-    update((unshown.translated(0, dy) + unshown) & band);
+    scroll(dx, dy, band);
+    update((unshown.translated(dx, dy) + unshown) & band);
     update(m_caret);
-    update(m_caret.translated(0, dy));
+    update(m_caret.translated(dx, dy));
     if (!m_preedit.isEmpty()) update(band);
     return true;
 }

@@ -54,7 +54,7 @@ class QtViewWidget : public QWidget, public IWindowHost {
     void ShowScrollBar(int nBar, bool bShow) override;
     void GetScrollInfo(int nBar, SCROLLINFO* pInfo) const override;
     void SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw) override;
-    bool ScrollClient(const RECT& area, int dy) override;
+    bool ScrollClient(const RECT& area, int dx, int dy) override;
     POINT ClientToScreen(POINT client) const override;
     POINT GetCursorPos() const override;
     UINT TrackPopupMenu(const std::vector<MenuItem>& items, POINT screen) override;
