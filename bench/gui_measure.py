@@ -4,7 +4,8 @@
 
 Runs COMMAND on the X display of $DISPLAY (a window manager running), and prints one line of JSON:
 
-  first_page  seconds from the start until the window's pixels hold still
+  first_page  seconds from the start until the window shows text (dark pixels on 2 % of it, for
+              a file that is not empty) and its pixels hold still
   pgdn        seconds from each PgDn (five, from the top) until the pixels hold still (list)
   lag         seconds from the last of KEYS typed keys (xdotool) until the pixels hold still
   rss_kb, hwm_kb  VmRSS and VmHWM of the process at the end
@@ -25,6 +26,7 @@ import numpy
 HOLD = 0.4
 FIRST_PAGE_HOLD = 1.5
 CARET_PIXELS = 120
+TEXT_SHARE = 0.02
 TIMEOUT = 120.0
 
 
@@ -102,6 +104,25 @@ def settle(wid, since, hold=HOLD):
     return TIMEOUT
 
 
+def wait_for_text(wid, deadline):
+    """Until the window shows a page of text: dark pixels on a good part of it (a menu bar and
+    a toolbar alone have far fewer)."""
+    while time.monotonic() < deadline:
+        pixels = shot(wid)
+        if pixels.size < 100:
+            continue
+        # xwd: a header (its size the first big-endian word), a colour map of 12 bytes an entry
+        # (their count at byte 76), then 4 bytes a pixel, the fourth unused.
+        header = int.from_bytes(pixels[0:4].tobytes(), "big")
+        colours = int.from_bytes(pixels[76:80].tobytes(), "big")
+        start = header + 12 * colours
+        body = pixels[start : start + (pixels.size - start) // 4 * 4].reshape(-1, 4)[:, :3]
+        dark = numpy.count_nonzero(body.max(axis=1) < 96)
+        if dark > body.shape[0] * TEXT_SHARE:
+            return
+    raise SystemExit("no text shown")
+
+
 def memory(pid):
     out = {}
     with open(f"/proc/{pid}/status") as status:
@@ -122,6 +143,8 @@ def main():
     result = {"program": name}
     try:
         wid = window_of(proc.pid, start + TIMEOUT)
+        if os.path.getsize(command[-1]) > 0:
+            wait_for_text(wid, start + TIMEOUT)
         result["first_page"] = settle(wid, start, FIRST_PAGE_HOLD)
         subprocess.run(["xdotool", "windowactivate", "--sync", wid], check=False)
         subprocess.run(["wmctrl", "-i", "-r", wid, "-b", "add,maximized_vert,maximized_horz"],
