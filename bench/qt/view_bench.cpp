@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "qt_program.h"
 #include "../sample_text.h"
+#include "qt_program.h"
 
 namespace {
 
@@ -78,6 +78,8 @@ void KeyAndPaint(QWidget* view, Qt::Key key, Qt::KeyboardModifiers mods = Qt::No
 class Bench {
   public:
     Bench(const QString& path, int nLines) : m_nLines(nLines) {
+        QElapsedTimer start;
+        start.start();
         m_program = std::make_unique<QtProgram>();
         m_program->Start({path.toStdString()});
         m_program->Frame().resize(1280, 1024);
@@ -86,7 +88,10 @@ class Bench {
         View()->installEventFilter(&m_paints);
         View()->setFocus();
         QApplication::processEvents();
+        m_startMs = static_cast<double>(start.nsecsElapsed()) / 1e6;
     }
+    // From the start of the program to its first page shown in the 1280 x 1024 window.
+    double StartMs() const { return m_startMs; }
     ~Bench() {
         m_program.reset();
         QApplication::processEvents();
@@ -114,6 +119,7 @@ class Bench {
     }
 
   private:
+    double m_startMs = 0;
     int m_nLines;
     std::unique_ptr<QtProgram> m_program;
     PaintCounter m_paints;
@@ -127,6 +133,8 @@ void RunText(const QString& folder, int nLines, const QString& only) {
     if (wanted("type-inside")) {
         // A letter and Backspace at the end of the last line: the row changes, nothing scrolls.
         Bench b(path, nLines);
+        std::printf("%-28s %9d lines  start to first page %8.1f ms\n", "start", nLines,
+                    b.StartMs());
         KeyAndPaint(b.View(), Qt::Key_End, Qt::ControlModifier);
         b.Time("type-inside (key+Backspace)", 500, [&b] {
             KeyAndPaint(b.View(), Qt::Key_A);

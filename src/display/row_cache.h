@@ -34,6 +34,10 @@ class RowCache {
 
     // Marks every row from nFirstRow on as not showing what it must; nothing beyond the last row.
     void MarkFrom(int nFirstRow);
+    // Marks one row.
+    void Mark(size_t row) {
+        if (row < m_rows.size()) m_rows[row].m_bValid = false;
+    }
     // Whether the row was painted with this text and these selected columns and not marked since.
     // Asked for every visible row on every repaint, so it is inline.
     bool Shows(size_t row, std::string_view text, int nSelFrom, int nSelTo) const {

@@ -258,13 +258,27 @@ bool CQuorvelView::MoveColumnPixels(int nPixels) {
         !(GetClientRect() == m_rcClient) || m_staleBand) {
         return false;
     }
-    const RECT rows{m_rcClient.left, 2, m_rcClient.right, m_rcClient.bottom};
+    // The background below the last row stays as it is.
+    const int bottom = std::min(m_rcClient.bottom, m_shownBack.nBelowFrom);
+    const RECT rows{m_rcClient.left, 2, m_rcClient.right, bottom};
     if (!ScrollClient(rows, -nPixels, 0)) return false;
+    // A mark under a word cut by the window's left edge starts its zigzag at the edge, not under
+    // the word: moved sideways it would not be the mark drawn there, so its row is drawn whole.
+    const int xOld = 2 - nOld;
+    const int xNew = 2 - m_nScrollX;
+    for (size_t r = 0; r < m_rowWords.size(); ++r) {
+        if (m_rowWords[r].nGeneration == 0) continue;
+        for (const RowWord& word : m_rowWords[r].words) {
+            const auto cut = [&word](int x) { return x + word.nLeft < 0 && x + word.nRight > 0; };
+            if (!word.bKnown && (cut(xOld) || cut(xNew))) {
+                m_rows.Mark(r);
+                break;
+            }
+        }
+    }
     // Every row shown still needs the columns that came in.
-    m_staleBand = nPixels > 0
-                      ? RECT{m_rcClient.right - nPixels, 2, m_rcClient.right, m_rcClient.bottom}
-                      : RECT{m_rcClient.left, 2, m_rcClient.left - nPixels, m_rcClient.bottom};
-    m_shownBack.nBelowFrom = m_rcClient.bottom + 1;
+    m_staleBand = nPixels > 0 ? RECT{m_rcClient.right - nPixels, 2, m_rcClient.right, bottom}
+                              : RECT{m_rcClient.left, 2, m_rcClient.left - nPixels, bottom};
     return true;
 }
 

@@ -109,7 +109,17 @@ void ScrollPixelsTest::movedRowsMatchAFullRedraw() {
              View()->HorizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
          }},
         {"Left past the left edge", [&] { Keys(view, Qt::Key_Left, 60); }},
-        {"Home", [&] { QTest::keyClick(view, Qt::Key_Home); }}};
+        {"Home", [&] { QTest::keyClick(view, Qt::Key_Home); }},
+        {"past the right edge of a one-line text by typing",
+         [&] {
+             QTest::keyClick(view, Qt::Key_A, Qt::AltModifier);  // Select All
+             QTest::keyClick(view, Qt::Key_Delete);
+             Type(view, QString(90, 'w'));
+         }},
+        {"past the right edge of the second line by typing", [&] {
+             Keys(view, Qt::Key_Return, 1);
+             Type(view, QString(80, 'm'));
+         }}};
     for (const Step& step : steps) {
         const int top = Editor()->TopLine();
         const int scrollX = Editor()->ScrollX();
