@@ -2,6 +2,8 @@
 // drawing every row again.
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -128,9 +130,14 @@ void ScrollPixelsTest::movedRowsMatchAFullRedraw() {
         QVERIFY2(Editor()->TopLine() != top || Editor()->ScrollX() != scrollX ||
                      QByteArray(step.name).startsWith("typing "),
                  step.name);
-        // What the widget shows is the image, but for the caret over it.
+        // What the window shows is the image, but for the caret over it.
         const QImage moved = View()->BackingImage();
-        const QImage shown = View()->grab().toImage();
+        // What the window holds, not a fresh paint: the screen's copy of the frame's pixels.
+        const QPoint at = View()->mapTo(&Frame(), QPoint(0, 0));
+        const QImage shown =
+            QGuiApplication::primaryScreen()
+                ->grabWindow(Frame().winId(), at.x(), at.y(), View()->width(), View()->height())
+                .toImage();
         QCOMPARE(shown.size(), moved.size());
         const QRect caret = View()->CaretRect();
         const RECT client = View()->GetClientRect();
@@ -142,6 +149,28 @@ void ScrollPixelsTest::movedRowsMatchAFullRedraw() {
                                          .arg(step.name)
                                          .arg(x)
                                          .arg(y)));
+                }
+            }
+        }
+        // The scroll bars show what painting them afresh gives: one left unrepainted for a new
+        // value looks the same.
+        for (QScrollBar* bar : {View()->VerticalBar(), View()->HorizontalBar()}) {
+            if (!bar->isVisible()) continue;
+            const QPoint barAt = bar->mapTo(&Frame(), QPoint(0, 0));
+            const QImage barShown =
+                QGuiApplication::primaryScreen()
+                    ->grabWindow(Frame().winId(), barAt.x(), barAt.y(), bar->width(), bar->height())
+                    .toImage();
+            const QImage barFresh = bar->grab().toImage();
+            QCOMPARE(barShown.size(), barFresh.size());
+            for (int y = 0; y < barFresh.height(); ++y) {
+                for (int x = 0; x < barFresh.width(); ++x) {
+                    if (!(PixelAt(barShown, x, y) == PixelAt(barFresh, x, y))) {
+                        QFAIL(qPrintable(QString("%1: a scroll bar's pixel %2,%3 is stale")
+                                             .arg(step.name)
+                                             .arg(x)
+                                             .arg(y)));
+                    }
                 }
             }
         }

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -27,13 +29,51 @@ constexpr int kVert = 1;
 int BarIndex(int nBar) {
     return nBar == SB_VERT ? kVert : kHorz;
 }
+
+// A scroll bar that repaints for a new value only when it looks different: its thumb moved a
+// pixel, or it came to or left an end (the arrows' look). Scrolling by a few pixels in a long
+// range would otherwise repaint the whole bar at every key.
+class ViewScrollBar : public QScrollBar {
+  public:
+    ViewScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+  protected:
+    void sliderChange(SliderChange change) override {
+        const Look look = Current();
+        if (change == SliderValueChange && look == m_shown) return;
+        m_shown = look;
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        m_shown = Current();
+        QScrollBar::paintEvent(event);
+    }
+
+  private:
+    struct Look {
+        QRect thumb;
+        bool atMin = false;
+        bool atMax = false;
+        bool operator==(const Look& o) const {
+            return thumb == o.thumb && atMin == o.atMin && atMax == o.atMax;
+        }
+    };
+    Look Current() const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return Look{style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                            QStyle::SC_ScrollBarSlider, this),
+                    value() == minimum(), value() == maximum()};
+    }
+    Look m_shown;
+};
 }  // namespace
 
 QtViewWidget::QtViewWidget(QtPlatform& platform, QWidget* parent)
     : QWidget(parent),
       m_platform(platform),
-      m_vbar(new QScrollBar(Qt::Vertical, this)),
-      m_hbar(new QScrollBar(Qt::Horizontal, this)) {
+      m_vbar(new ViewScrollBar(Qt::Vertical, this)),
+      m_hbar(new ViewScrollBar(Qt::Horizontal, this)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Input methods (ibus, fcitx, compose and dead keys) commit their text to the view.
