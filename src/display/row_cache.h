@@ -34,6 +34,7 @@ class RowCache {
 
     // Marks every row from nFirstRow on as not showing what it must; nothing beyond the last row.
     void MarkFrom(int nFirstRow);
+    bool IsValid(size_t row) const { return row < m_rows.size() && m_rows[row].m_bValid; }
     // Marks one row.
     void Mark(size_t row) {
         if (row < m_rows.size()) m_rows[row].m_bValid = false;

@@ -402,7 +402,7 @@ class CQuorvelView : public CWnd,
     bool MoveRowPixels(int nRows);
     // The horizontal offset grew by nPixels (shrank when negative): the window moves the rows'
     // pixels sideways, and the next repaint draws the columns that came in. False when it cannot.
-    bool MoveColumnPixels(int nPixels);
+    bool MoveColumnPixels(CDC* pDC, int nPixels);
     bool PlaceCaret(CDC* pDC);
 
     // Spelling. Checking is on with the setting and a dictionary of either language.

@@ -78,7 +78,7 @@ bool CQuorvelView::ScrollToCaret(CDC* pDC) {
     if (m_nScrollX == nOldScrollX && m_nTopLine != nOldTop) {
         bMoved = MoveRowPixels(m_nTopLine - nOldTop);
     } else if (m_nTopLine == nOldTop && m_nScrollX != nOldScrollX) {
-        bMoved = MoveColumnPixels(m_nScrollX - nOldScrollX);
+        bMoved = MoveColumnPixels(pDC, m_nScrollX - nOldScrollX);
     }
     if (bMarkAll && !bMoved) MarkRows(0);
     m_nCaretX = w - m_nScrollX + 1;
@@ -249,7 +249,7 @@ bool CQuorvelView::MoveRowPixels(int nRows) {
     return true;
 }
 
-bool CQuorvelView::MoveColumnPixels(int nPixels) {
+bool CQuorvelView::MoveColumnPixels(CDC* pDC, int nPixels) {
     // Only without a left margin: it would move with the text.
     const int nOld = m_nScrollX - nPixels;
     const int width = m_rcClient.right - m_rcClient.left;
@@ -258,10 +258,9 @@ bool CQuorvelView::MoveColumnPixels(int nPixels) {
         !(GetClientRect() == m_rcClient) || m_staleBand) {
         return false;
     }
+    if (!MovesPixels()) return false;
     // The background below the last row stays as it is.
     const int bottom = std::min(m_rcClient.bottom, m_shownBack.nBelowFrom);
-    const RECT rows{m_rcClient.left, 2, m_rcClient.right, bottom};
-    if (!ScrollClient(rows, -nPixels, 0)) return false;
     // A mark under a word cut by the window's left edge starts its zigzag at the edge, not under
     // the word: moved sideways it would not be the mark drawn there, so its row is drawn whole.
     const int xOld = 2 - nOld;
@@ -275,6 +274,40 @@ bool CQuorvelView::MoveColumnPixels(int nPixels) {
                 break;
             }
         }
+    }
+    // Only rows that show text in the window move, in runs of neighbours: a row whose text ends
+    // left of it is background from edge to edge, before and after; a marked row is drawn again.
+    pDC->SelectObject(&m_font);
+    const AdvanceTable& advances = pDC->Advances();
+    const auto reaches = [&advances](std::string_view text, int limit) {
+        long long sum = 0;
+        for (const char c : text) {
+            sum += advances[static_cast<unsigned char>(c)];
+            if (sum > limit) return true;
+        }
+        return false;
+    };
+    const int h = m_nLineHeight;
+    int runFrom = -1;
+    bool bMoved = true;
+    for (int r = 0;; ++r) {
+        const int top = 2 + r * h;
+        const bool inside = top < bottom && static_cast<size_t>(r) < m_rows.Size();
+        const bool moves = inside && m_rows.IsValid(static_cast<size_t>(r)) &&
+                           reaches(m_rows.TextOf(static_cast<size_t>(r)), -xOld);
+        if (moves && runFrom < 0) runFrom = r;
+        if (!moves && runFrom >= 0) {
+            const RECT run{m_rcClient.left, 2 + runFrom * h, m_rcClient.right,
+                           std::min(bottom, top)};
+            bMoved = ScrollClient(run, -nPixels, 0) && bMoved;
+            runFrom = -1;
+        }
+        if (!inside) break;
+    }
+    // A window that moves pixels moves them all; one that failed here has its rows drawn again.
+    if (!bMoved) {
+        MarkRows(0);
+        return true;
     }
     // Every row shown still needs the columns that came in.
     m_staleBand = nPixels > 0 ? RECT{m_rcClient.right - nPixels, 2, m_rcClient.right, bottom}

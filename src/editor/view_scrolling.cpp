@@ -155,7 +155,7 @@ void CQuorvelView::HScrollRequests(UINT nSBCode, int nRequests) {
     }
     if (moved) {
         // Every row's pixels moved: by the window where it can, else every row is drawn again.
-        if (!MoveColumnPixels(m_nScrollX - nOldScrollX)) MarkRows(0);
+        if (!MoveColumnPixels(dc.get(), m_nScrollX - nOldScrollX)) MarkRows(0);
         Repaint(dc.get(), false);
     }
 }

@@ -50,6 +50,7 @@ class CWnd {
     bool ScrollClient(const RECT& area, int dx, int dy) const {
         return m_pHost && m_pHost->ScrollClient(area, dx, dy);
     }
+    bool MovesPixels() const { return m_pHost && m_pHost->MovesPixels(); }
 
   protected:
     // The platform's default handling: nothing is left for it to do in this program's windows.

@@ -82,6 +82,8 @@ class IWindowHost {
         static_cast<void>(dy);
         return false;
     }
+    // Whether ScrollClient moves pixels.
+    virtual bool MovesPixels() const { return false; }
 
     // A client point in screen coordinates.
     virtual POINT ClientToScreen(POINT client) const = 0;

@@ -55,6 +55,7 @@ class QtViewWidget : public QWidget, public IWindowHost {
     void GetScrollInfo(int nBar, SCROLLINFO* pInfo) const override;
     void SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw) override;
     bool ScrollClient(const RECT& area, int dx, int dy) override;
+    bool MovesPixels() const override { return true; }
     POINT ClientToScreen(POINT client) const override;
     POINT GetCursorPos() const override;
     UINT TrackPopupMenu(const std::vector<MenuItem>& items, POINT screen) override;
