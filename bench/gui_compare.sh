@@ -5,7 +5,8 @@
 #                                 build folder than build/; KEYS=N typed keys, 1000 by default)
 # Each program opens the 100 MB text (Vestrum and featherpad its Windows-1251 form, mousepad the
 # same text in UTF-8, which it reads without asking) and then an empty text, in a maximized window on a 1280 x 1024 screen
-# with openbox; runs alternate between the programs. bench/gui_measure.py takes the times. Needs
+# with openbox; runs alternate between the programs. Vestrum goes to the text's end with Ctrl+PgDn
+# and End, the others with Ctrl+End. bench/gui_measure.py takes the times. Needs
 # Debian's featherpad and mousepad, xdotool, xwd (x11-apps) and python3-numpy; installs none.
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -65,8 +66,10 @@ run() {
     rm -rf "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
     case $name in
-        vestrum) "$PY" "$ROOT/bench/gui_measure.py" vestrum "$KEYS" "$VESTRUM" "$file" ;;
-        vestrum-base) "$PY" "$ROOT/bench/gui_measure.py" vestrum-base "$KEYS" "$VESTRUM_BASE" "$file" ;;
+        vestrum) GUI_START_KEYS=ctrl+Prior GUI_END_KEYS="ctrl+Next End" \
+            "$PY" "$ROOT/bench/gui_measure.py" vestrum "$KEYS" "$VESTRUM" "$file" ;;
+        vestrum-base) GUI_START_KEYS=ctrl+Prior GUI_END_KEYS="ctrl+Next End" \
+            "$PY" "$ROOT/bench/gui_measure.py" vestrum-base "$KEYS" "$VESTRUM_BASE" "$file" ;;
         featherpad) "$PY" "$ROOT/bench/gui_measure.py" featherpad "$KEYS" featherpad "$file" ;;
         mousepad) "$PY" "$ROOT/bench/gui_measure.py" mousepad "$KEYS" \
             dbus-run-session -- mousepad "$file" ;;

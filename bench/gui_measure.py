@@ -7,7 +7,9 @@ Runs COMMAND on the X display of $DISPLAY (a window manager running), and prints
   first_page  seconds from the start until the window shows text (dark pixels on 2 % of it, for
               a file that is not empty) and its pixels hold still
   pgdn        seconds from each PgDn (five, from the top) until the pixels hold still (list)
-  lag         seconds from the last of KEYS typed keys (xdotool) until the pixels hold still
+  lag         seconds from the last of KEYS typed keys (xdotool) at the end of the text until the
+              pixels hold still (GUI_START_KEYS and GUI_END_KEYS: the keys to the text's start
+              and end, Ctrl+Home and Ctrl+End unless given)
   rss_kb, hwm_kb  VmRSS and VmHWM of the process at the end
 
 A shot's time is when its capture began; one shot of the maximized window takes about 30-40 ms,
@@ -152,14 +154,16 @@ def main():
         settle(wid, time.monotonic())
         result["geometry"] = sh("xdotool", "getwindowgeometry", wid).split("Geometry:")[-1].strip()
         pgdn = []
-        key(wid, "ctrl+Home")
+        # The keys that take the caret to the start and to the end of the text differ: Vestrum's
+        # are Ctrl+PgUp and Ctrl+PgDn, End (its Ctrl+Home and Ctrl+End stay on the line).
+        key(wid, *os.environ.get("GUI_START_KEYS", "ctrl+Home").split())
         settle(wid, time.monotonic())
         for _ in range(5):
             t = time.monotonic()
             key(wid, "Next")
             pgdn.append(settle(wid, t))
         result["pgdn"] = pgdn
-        key(wid, "ctrl+End")
+        key(wid, *os.environ.get("GUI_END_KEYS", "ctrl+End").split())
         settle(wid, time.monotonic())
         # As fast as xdotool sends them: the lag is the backlog the program has left.
         subprocess.run(["xdotool", "type", "--clearmodifiers", "--delay", "0", "a" * nkeys],

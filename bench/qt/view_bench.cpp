@@ -75,6 +75,12 @@ void KeyAndPaint(QWidget* view, Qt::Key key, Qt::KeyboardModifiers mods = Qt::No
     QApplication::processEvents();
 }
 
+// The end of the text: Ctrl+PgDn takes the caret to the last line, End to its end.
+void ToTheEnd(QWidget* view) {
+    KeyAndPaint(view, Qt::Key_PageDown, Qt::ControlModifier);
+    KeyAndPaint(view, Qt::Key_End);
+}
+
 class Bench {
   public:
     Bench(const QString& path, int nLines) : m_nLines(nLines) {
@@ -135,7 +141,7 @@ void RunText(const QString& folder, int nLines, const QString& only) {
         Bench b(path, nLines);
         std::printf("%-28s %9d lines  start to first page %8.1f ms\n", "start", nLines,
                     b.StartMs());
-        KeyAndPaint(b.View(), Qt::Key_End, Qt::ControlModifier);
+        ToTheEnd(b.View());
         b.Time("type-inside (key+Backspace)", 500, [&b] {
             KeyAndPaint(b.View(), Qt::Key_A);
             KeyAndPaint(b.View(), Qt::Key_Backspace);
@@ -144,20 +150,20 @@ void RunText(const QString& folder, int nLines, const QString& only) {
     if (wanted("type-past-edge")) {
         // 1000 letters from the end of the text: past the right edge every key scrolls sideways.
         Bench b(path, nLines);
-        KeyAndPaint(b.View(), Qt::Key_End, Qt::ControlModifier);
+        ToTheEnd(b.View());
         b.Time("type-past-edge (1000 keys)", 1000, [&b] { KeyAndPaint(b.View(), Qt::Key_A); });
     }
     if (wanted("pgdn") && nLines > 1) {
         // Pages down from the first line, as far as the text or the keys go.
         Bench b(path, nLines);
-        KeyAndPaint(b.View(), Qt::Key_Home, Qt::ControlModifier);
+        KeyAndPaint(b.View(), Qt::Key_PageUp, Qt::ControlModifier);
         b.Time("pgdn", std::min(200, nLines / 70 + 1),
                [&b] { KeyAndPaint(b.View(), Qt::Key_PageDown); });
     }
     if (wanted("line-down") && nLines > 1) {
         // Down from the last visible row: the window scrolls a line each key.
         Bench b(path, nLines);
-        KeyAndPaint(b.View(), Qt::Key_Home, Qt::ControlModifier);
+        KeyAndPaint(b.View(), Qt::Key_PageUp, Qt::ControlModifier);
         for (int i = 0; i < 70; ++i)
             KeyAndPaint(b.View(), Qt::Key_Down);
         b.Time("line-down", std::min(500, std::max(1, nLines - 80)),
