@@ -1,11 +1,12 @@
-# Fails when a Qt header is included outside the Qt backend, the entry point with its wiring and
-# the Qt tests.
+# Fails when a Qt header is included outside the Qt backend, the entry point with its wiring, the
+# Qt tests and the Qt benchmarks.
 file(GLOB_RECURSE sources RELATIVE "${ROOT}"
   "${ROOT}/src/*" "${ROOT}/tools/*" "${ROOT}/tests/*" "${ROOT}/bench/*")
 set(offenders "")
 foreach(path IN LISTS sources)
   if(path MATCHES "^src/platform/qt/" OR path STREQUAL "src/main.cpp"
-     OR path MATCHES "^src/qt_program\\.(h|cpp)$" OR path MATCHES "^tests/qt/")
+     OR path MATCHES "^src/qt_program\\.(h|cpp)$" OR path MATCHES "^tests/qt/"
+     OR path MATCHES "^bench/qt/")
     continue()
   endif()
   if(NOT path MATCHES "\\.(h|hpp|cpp|cc|cxx)$")

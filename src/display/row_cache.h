@@ -2,8 +2,11 @@
 // not drawn again.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/types.h"
@@ -15,8 +18,8 @@ struct ScreenRow {
     int m_nSelFrom = 0;
     int m_nSelTo = 0;
     // Where the text starts in the window, for a row that shows only the visible part of a long
-    // line; 0 for any other row.
-    Pixels m_nLeft = 0;
+    // line; none for any other row.
+    std::optional<Pixels> m_partAt;
     bool m_bValid = false;
 };
 
@@ -36,22 +39,50 @@ class RowCache {
 
     // Marks every row from nFirstRow on as not showing what it must; nothing beyond the last row.
     void MarkFrom(int nFirstRow);
+    bool IsValid(size_t row) const { return row < m_rows.size() && m_rows[row].m_bValid; }
+    // Marks one row.
+    void Mark(size_t row) {
+        if (row < m_rows.size()) m_rows[row].m_bValid = false;
+    }
     // Whether the row was painted with this text and these selected columns and not marked since.
     // Asked for every visible row on every repaint, so it is inline.
     bool Shows(size_t row, std::string_view text, int nSelFrom, int nSelTo,
-               Pixels nLeft = 0) const {
+               std::optional<Pixels> partAt = std::nullopt) const {
         if (row >= m_rows.size()) return false;
         const ScreenRow& record = m_rows[row];
         return record.m_bValid && record.m_nSelFrom == nSelFrom && record.m_nSelTo == nSelTo &&
-               record.m_nLeft == nLeft && record.m_strText == text;
+               record.m_partAt == partAt && record.m_strText == text;
     }
     // The text the row showed when it was last painted, marked since or not ("" if never).
     std::string_view TextOf(size_t row) const {
         return row < m_rows.size() ? std::string_view(m_rows[row].m_strText) : std::string_view();
     }
     // The row has just been painted so.
-    void Record(size_t row, std::string_view text, int nSelFrom, int nSelTo, Pixels nLeft = 0);
+    void Record(size_t row, std::string_view text, int nSelFrom, int nSelTo,
+                std::optional<Pixels> partAt = std::nullopt);
+    // Whether the row was painted as the visible part of a long line.
+    bool IsPartOfLine(size_t row) const { return row < m_rows.size() && m_rows[row].m_partAt; }
+    // The window moved the pixels of its first nKept rows up by nRows rows (down when negative):
+    // each of them takes the record of the row it now shows, as ShiftRows moves it; the rows that
+    // came in, and every row from nKept on, are marked.
+    void Shift(int nRows, size_t nKept);
 
   private:
     std::vector<ScreenRow> m_rows;
 };
+
+// Moves the entries of the first nKept rows up by nRows (down when negative), by swaps, so that
+// vectors kept beside one another stay paired row for row; what comes in is some other entry.
+template <class T>
+void ShiftRows(std::vector<T>& rows, int nRows, size_t nKept) {
+    const size_t n = std::min(nKept, rows.size());
+    if (nRows > 0) {
+        const auto k = static_cast<size_t>(nRows);
+        for (size_t r = 0; r + k < n; ++r)
+            std::swap(rows[r], rows[r + k]);
+    } else if (nRows < 0) {
+        const auto k = static_cast<size_t>(-nRows);
+        for (size_t r = n; r-- > k;)
+            std::swap(rows[r], rows[r - k]);
+    }
+}

@@ -421,6 +421,12 @@ class CQuorvelView : public CWnd,
     enum class RowColors { Normal, Selected };
     void SetRowColors(RowColors mode, CDC* pDC, COLORREF crBack);
     void MarkRows(int nFirstRow);
+    // The top line moved down by nRows (up when negative): the window moves the rows' pixels
+    // and the row cache follows them. False when the window cannot.
+    bool MoveRowPixels(int nRows);
+    // The horizontal offset grew by nPixels (shrank when negative): the window moves the rows'
+    // pixels sideways, and the next repaint draws the columns that came in. False when it cannot.
+    bool MoveColumnPixels(CDC* pDC, Pixels nPixels);
     bool PlaceCaret(CDC* pDC);
 
     // Spelling. Checking is on with the setting and a dictionary of either language.
@@ -572,6 +578,18 @@ class CQuorvelView : public CWnd,
     bool m_bHasSel = false;
     bool m_bCaretAtStart = true;
     RowCache m_rows;
+    // The background around the rows as last filled: for which client rectangle and left margin,
+    // and from which y down below the last row. Only these fills draw there, so a repaint that
+    // finds them standing leaves them; a paint request forgets them.
+    struct ShownBackground {
+        bool bKnown = false;
+        RECT client;
+        int nLeftMargin = 0;
+        int nBelowFrom = 0;
+    };
+    ShownBackground m_shownBack;
+    // The columns that came in when the rows' pixels moved sideways, until a repaint draws them.
+    std::optional<RECT> m_staleBand;
     int m_nLinesPerPage = 1;
     Pixels m_nScrollX = 0;
     int m_nTopLine = 0;

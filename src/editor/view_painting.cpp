@@ -1,6 +1,7 @@
 // Painting: the refresh that ends every edit and caret move, row drawing with the row cache, the
 // caret.
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "display/text_metrics.h"
@@ -37,6 +38,9 @@ void CQuorvelView::RefreshView(RepaintScope repaint, SelectionRule rule) {
 
 bool CQuorvelView::ScrollToCaret(CDC* pDC) {
     const int h = m_nLineHeight;
+    const int nOldTop = m_nTopLine;
+    const Pixels nOldScrollX = m_nScrollX;
+    bool bMarkAll = false;
     m_rcClient = GetClientRect();
     const Pixels w = m_nCol <= 0 ? 0
                                  : LinePrefixWidth(CaretLineNode(), m_curLine,
@@ -50,17 +54,17 @@ bool CQuorvelView::ScrollToCaret(CDC* pDC) {
     bool scrolled = false;
     if (caretX < 1) {
         m_nScrollX = std::max<Pixels>(0, w);
-        MarkRows(0);
+        bMarkAll = true;
         scrolled = true;
     }
     if (caretX > m_rcClient.right - 2) {
         m_nScrollX += caretX - (m_rcClient.right - 2);
-        MarkRows(0);
+        bMarkAll = true;
         scrolled = true;
     }
     if (caretY < 2) {
         m_nTopLine -= std::max(0, (2 - caretY) / h);
-        MarkRows(0);
+        bMarkAll = true;
         scrolled = true;
     }
     if (caretY + h + 1 > m_rcClient.bottom) {
@@ -73,8 +77,16 @@ bool CQuorvelView::ScrollToCaret(CDC* pDC) {
             m_nTopLine += (caretY - 2) / h;
             scrolled = true;
         }
-        MarkRows(0);
+        bMarkAll = true;
     }
+    // Rows that only moved up, down or sideways are moved by the window, not drawn again.
+    bool bMoved = false;
+    if (m_nScrollX == nOldScrollX && m_nTopLine != nOldTop) {
+        bMoved = MoveRowPixels(m_nTopLine - nOldTop);
+    } else if (m_nTopLine == nOldTop && m_nScrollX != nOldScrollX) {
+        bMoved = MoveColumnPixels(pDC, m_nScrollX - nOldScrollX);
+    }
+    if (bMarkAll && !bMoved) MarkRows(0);
     m_nCaretX = w - m_nScrollX + 1;
     m_nCaretY = (m_nLine - m_nTopLine - 1) * h + 2;
     if (!m_bCaretShown) {
@@ -93,7 +105,12 @@ void CQuorvelView::Repaint(CDC* pDC, bool bShowCaret) {
         HideCaret();
     }
     UpdateScrollBars(pDC);
-    pDC->FillSolidRect(RECT{m_rcClient.left, m_rcClient.top, m_rcClient.right, 2}, m_crBack);
+    const int nLeftMargin = static_cast<int>(std::max<Pixels>(0, 2 - m_nScrollX));
+    const bool marginsShown = m_shownBack.bKnown && m_shownBack.client == m_rcClient &&
+                              m_shownBack.nLeftMargin == nLeftMargin;
+    if (!marginsShown) {
+        pDC->FillSolidRect(RECT{m_rcClient.left, m_rcClient.top, m_rcClient.right, 2}, m_crBack);
+    }
 
     // The row cache covers every row the window can show, however tall it is.
     m_rows.Cover(static_cast<size_t>(std::max(0, (m_rcClient.bottom - 2 + h - 1) / h)));
@@ -112,12 +129,17 @@ void CQuorvelView::Repaint(CDC* pDC, bool bShowCaret) {
         }
     }
     MarkRows(nCount - m_nTopLine);
-    if (m_nScrollX < 2) {
+    if (m_nScrollX < 2 && !marginsShown) {
         pDC->FillSolidRect(
             RECT{m_rcClient.left, m_rcClient.top, WindowX(2 - m_nScrollX), m_rcClient.bottom},
             m_crBack);
     }
-    pDC->FillSolidRect(RECT{m_rcClient.left, y, m_rcClient.right, m_rcClient.bottom}, m_crBack);
+    // Below the last row: filled already where no row has been drawn since.
+    if (!marginsShown || y < m_shownBack.nBelowFrom) {
+        pDC->FillSolidRect(RECT{m_rcClient.left, y, m_rcClient.right, m_rcClient.bottom}, m_crBack);
+    }
+    m_shownBack = ShownBackground{true, m_rcClient, nLeftMargin, y};
+    m_staleBand.reset();
     const bool visible = PlaceCaret(pDC);
     if (visible || bShowCaret) {
         m_bCaretShown = true;
@@ -139,7 +161,7 @@ void CQuorvelView::DrawRow(CDC* pDC, Pixels x, int y, POSITION posLine, std::str
     const RowSpellKey spellKey = SpellKeyOfRow(text, nLine);
     // A long line is drawn, and kept in the row cache, as the part of it the window shows.
     RowSpellKey partKey = spellKey;
-    Pixels nLeft = 0;
+    std::optional<Pixels> partAt;
     bool bToEnd = true;
     if (text.size() >= kIndexedLineBytes) {
         const VisiblePart part =
@@ -154,12 +176,23 @@ void CQuorvelView::DrawRow(CDC* pDC, Pixels x, int y, POSITION posLine, std::str
         bToEnd = part.nLast == text.size();
         text = text.substr(part.nFirst, part.nLast - part.nFirst);
         x = part.nX;
-        nLeft = part.nX;
+        partAt = part.nX;
     }
     const auto nRow = static_cast<size_t>(row);
-    if (m_rows.Shows(nRow, text, from, to, nLeft) && nRow < m_rowSpellKeys.size() &&
-        m_rowSpellKeys[nRow] == spellKey) {
-        return;
+    const bool shown = m_rows.Shows(nRow, text, from, to, partAt) && nRow < m_rowSpellKeys.size() &&
+                       m_rowSpellKeys[nRow] == spellKey;
+    if (shown && !m_staleBand) return;
+    // A row whose pixels moved sideways is drawn again only where columns came in.
+    struct Clip {
+        CDC* pDC;
+        ~Clip() {
+            if (pDC) pDC->SetClip(nullptr);
+        }
+    } clip{nullptr};
+    if (shown) {
+        const RECT band{m_staleBand->left, y, m_staleBand->right, y + m_nLineHeight};
+        pDC->SetClip(&band);
+        clip.pDC = pDC;
     }
     const int length = static_cast<int>(text.size());
     if (from == to) {
@@ -183,7 +216,7 @@ void CQuorvelView::DrawRow(CDC* pDC, Pixels x, int y, POSITION posLine, std::str
     } else if (nRow < m_rowWords.size()) {
         m_rowWords[nRow].nGeneration = 0;
     }
-    m_rows.Record(nRow, text, from, to, nLeft);
+    m_rows.Record(nRow, text, from, to, partAt);
     if (nRow < m_rowSpellKeys.size()) m_rowSpellKeys[nRow] = spellKey;
     pDC->FillSolidRect(RECT{WindowX(x + width), y, m_rcClient.right, y + m_nLineHeight}, m_crBack);
 }
@@ -225,6 +258,99 @@ void CQuorvelView::MarkRows(int nFirstRow) {
     m_rows.MarkFrom(nFirstRow);
 }
 
+bool CQuorvelView::MoveRowPixels(int nRows) {
+    const int h = m_nLineHeight;
+    // Only rows wholly inside the window move; the one cut by its bottom is drawn again.
+    const int nWhole = std::max(0, (m_rcClient.bottom - 2) / h);
+    if (nRows == 0 || std::abs(nRows) >= nWhole || !m_shownBack.bKnown ||
+        !(m_shownBack.client == m_rcClient) || !(GetClientRect() == m_rcClient)) {
+        return false;
+    }
+    const RECT band{m_rcClient.left, 2, m_rcClient.right, 2 + nWhole * h};
+    if (!ScrollClient(band, 0, -nRows * h)) return false;
+    const auto nKept = static_cast<size_t>(nWhole);
+    m_rows.Shift(nRows, nKept);
+    ShiftRows(m_rowSpellKeys, nRows, nKept);
+    ShiftRows(m_rowWords, nRows, nKept);
+    // What came in below the last row is filled again.
+    m_shownBack.nBelowFrom = m_rcClient.bottom + 1;
+    return true;
+}
+
+bool CQuorvelView::MoveColumnPixels(CDC* pDC, Pixels nPixels) {
+    // Only without a left margin: it would move with the text.
+    const Pixels nOld = m_nScrollX - nPixels;
+    const int width = m_rcClient.right - m_rcClient.left;
+    if (nPixels == 0 || std::abs(nPixels) >= width || std::min(nOld, m_nScrollX) < 2 ||
+        !m_shownBack.bKnown || !(m_shownBack.client == m_rcClient) ||
+        !(GetClientRect() == m_rcClient) || m_staleBand) {
+        return false;
+    }
+    if (!MovesPixels()) return false;
+    const int dx = static_cast<int>(nPixels);
+    // A long line's row holds only the part the window showed, placed by itself: it is drawn
+    // again, as cheaply as the part is short.
+    for (size_t r = 0; r < m_rows.Size(); ++r) {
+        if (m_rows.IsPartOfLine(r)) m_rows.Mark(r);
+    }
+    // The background below the last row stays as it is.
+    const int bottom = std::min(m_rcClient.bottom, m_shownBack.nBelowFrom);
+    // A mark under a word cut by the window's left edge starts its zigzag at the edge, not under
+    // the word: moved sideways it would not be the mark drawn there, so its row is drawn whole.
+    const Pixels xOld = 2 - nOld;
+    const Pixels xNew = 2 - m_nScrollX;
+    for (size_t r = 0; r < m_rowWords.size(); ++r) {
+        if (m_rowWords[r].nGeneration == 0) continue;
+        for (const RowWord& word : m_rowWords[r].words) {
+            const auto cut = [&word](Pixels x) {
+                return x + word.nLeft < 0 && x + word.nRight > 0;
+            };
+            if (!word.bKnown && (cut(xOld) || cut(xNew))) {
+                m_rows.Mark(r);
+                break;
+            }
+        }
+    }
+    // Only rows that show text in the window move, in runs of neighbours: a row whose text ends
+    // left of it is background from edge to edge, before and after; a marked row is drawn again.
+    pDC->SelectObject(&m_font);
+    const AdvanceTable& advances = pDC->Advances();
+    const auto reaches = [&advances](std::string_view text, Pixels limit) {
+        Pixels sum = 0;
+        for (const char c : text) {
+            sum += advances[static_cast<unsigned char>(c)];
+            if (sum > limit) return true;
+        }
+        return false;
+    };
+    const int h = m_nLineHeight;
+    int runFrom = -1;
+    bool bMoved = true;
+    for (int r = 0;; ++r) {
+        const int top = 2 + r * h;
+        const bool inside = top < bottom && static_cast<size_t>(r) < m_rows.Size();
+        const bool moves = inside && m_rows.IsValid(static_cast<size_t>(r)) &&
+                           reaches(m_rows.TextOf(static_cast<size_t>(r)), -xOld);
+        if (moves && runFrom < 0) runFrom = r;
+        if (!moves && runFrom >= 0) {
+            const RECT run{m_rcClient.left, 2 + runFrom * h, m_rcClient.right,
+                           std::min(bottom, top)};
+            bMoved = ScrollClient(run, -dx, 0) && bMoved;
+            runFrom = -1;
+        }
+        if (!inside) break;
+    }
+    // A window that moves pixels moves them all; one that failed here has its rows drawn again.
+    if (!bMoved) {
+        MarkRows(0);
+        return true;
+    }
+    // Every row shown still needs the columns that came in.
+    m_staleBand = dx > 0 ? RECT{m_rcClient.right - dx, 2, m_rcClient.right, bottom}
+                         : RECT{m_rcClient.left, 2, m_rcClient.left - dx, bottom};
+    return true;
+}
+
 bool CQuorvelView::PlaceCaret(CDC* pDC) {
     ReloadWorkingCopy();
     const POSITION posLine = m_posCur;
@@ -241,8 +367,9 @@ bool CQuorvelView::PlaceCaret(CDC* pDC) {
 
 void CQuorvelView::OnDraw(CDC* pDC) {
     MeasureScrollBars();
-    // A paint request from the system redraws every row.
+    // A paint request from the system redraws every row and the background around them.
     MarkRows(0);
+    m_shownBack.bKnown = false;
     Repaint(pDC, false);
     UpdateTitle();
 }

@@ -148,11 +148,16 @@ void CQuorvelView::OnVScroll(UINT nSBCode, UINT) {
     const auto dc = GetClientDC();
     SCROLLINFO info;
     GetScrollInfo(SB_VERT, &info);
-    // The row cache is keyed by text and selection: only rows that now differ are drawn.
+    // The row cache is keyed by text and selection: only rows that now differ are drawn. Rows
+    // still in the window are moved by it where it can.
+    const int nOldTop = m_nTopLine;
     Pixels nTop = m_nTopLine;
     const bool moved = ApplyScrollRequest(StateOf(info), nSBCode, nTop);
     m_nTopLine = static_cast<int>(nTop);
-    if (moved) Repaint(dc.get(), false);
+    if (moved) {
+        MoveRowPixels(m_nTopLine - nOldTop);
+        Repaint(dc.get(), false);
+    }
 }
 
 void CQuorvelView::OnHScroll(UINT nSBCode, UINT) {
@@ -172,13 +177,14 @@ void CQuorvelView::HScrollRequests(UINT nSBCode, int nRequests) {
                        std::min(nMost, FromBarUnits(info.nTrackPos, m_nHScrollUnit))};
     }
     bool moved = false;
+    const Pixels nOldScrollX = m_nScrollX;
     for (int i = 0; i < nRequests && ApplyScrollRequest(bar, nSBCode, m_nScrollX); ++i) {
         bar.nPos = m_nScrollX;  // the next request starts where this one left the bar
         moved = true;
     }
     if (moved) {
-        // Every row's pixels moved.
-        MarkRows(0);
+        // Every row's pixels moved: by the window where it can, else every row is drawn again.
+        if (!MoveColumnPixels(dc.get(), m_nScrollX - nOldScrollX)) MarkRows(0);
         Repaint(dc.get(), false);
     }
 }

@@ -41,6 +41,9 @@ class CDC {
     virtual COLORREF SetTextColor(COLORREF color) = 0;
     virtual COLORREF SetBkColor(COLORREF color) = 0;
     virtual int SetBkMode(int nMode) = 0;
+    // Limits what is drawn to a rectangle; null: the whole window. Only the device contexts of a
+    // host that moves pixels (IWindowHost::ScrollClient) are ever given one.
+    virtual void SetClip(const RECT* pRect) { static_cast<void>(pRect); }
     // A wavy line from x1 up to x2, kWavyLineHeight pixels high with its top at y, in a colour:
     // the mark under a word the spelling check does not know.
     virtual void WavyLine(int x1, int x2, int y, COLORREF color) = 0;

@@ -46,6 +46,11 @@ class CWnd {
     void ShowScrollBar(int nBar, bool bShow) const;
     void GetScrollInfo(int nBar, SCROLLINFO* pInfo) const;
     void SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw) const;
+    // Moves the pixels of a client rectangle by dx columns or dy rows, when the host can.
+    bool ScrollClient(const RECT& area, int dx, int dy) const {
+        return m_pHost && m_pHost->ScrollClient(area, dx, dy);
+    }
+    bool MovesPixels() const { return m_pHost && m_pHost->MovesPixels(); }
 
   protected:
     // The platform's default handling: nothing is left for it to do in this program's windows.

@@ -73,6 +73,18 @@ class IWindowHost {
     virtual void GetScrollInfo(int nBar, SCROLLINFO* pInfo) const = 0;
     virtual void SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw) = 0;
 
+    // Moves the pixels of a client rectangle by dx columns or dy rows; what leaves it is lost,
+    // what comes in is left to be drawn. False when the window cannot, and the caller draws all
+    // of it again. Only a host whose device contexts clip (CDC::SetClip) moves pixels.
+    virtual bool ScrollClient(const RECT& area, int dx, int dy) {
+        static_cast<void>(area);
+        static_cast<void>(dx);
+        static_cast<void>(dy);
+        return false;
+    }
+    // Whether ScrollClient moves pixels.
+    virtual bool MovesPixels() const { return false; }
+
     // A client point in screen coordinates.
     virtual POINT ClientToScreen(POINT client) const = 0;
     // The pointer's position on the screen.

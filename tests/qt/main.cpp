@@ -26,6 +26,8 @@ constexpr Suite kSuites[] = {
     {"spelling", RunSpellingTest},
     {"desktop", RunDesktopTest},
     {"command_line", RunCommandLineTest},
+    {"glyph_runs", RunGlyphRunsTest},
+    {"scroll_pixels", RunScrollPixelsTest},
 };
 }  // namespace
 

@@ -13,6 +13,8 @@ int RunWheelTest(int argc, char** argv);
 int RunSpellingTest(int argc, char** argv);
 int RunDesktopTest(int argc, char** argv);
 int RunCommandLineTest(int argc, char** argv);
+int RunGlyphRunsTest(int argc, char** argv);
+int RunScrollPixelsTest(int argc, char** argv);
 
 // Defines RunNameTest for a test class.
 #define VESTRUM_QT_SUITE(Class)                 \

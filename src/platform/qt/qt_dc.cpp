@@ -1,6 +1,7 @@
-// QtDC: measuring by the advance table and drawing each glyph at the position the table gives.
+// QtDC: measuring by the advance table and drawing each run of glyphs at the positions it gives.
 #include "platform/qt/qt_dc.h"
 
+#include <QGlyphRun>
 #include <QPen>
 #include <QPolygon>
 
@@ -47,7 +48,8 @@ const AdvanceTable& QtDC::Advances() const {
 void QtDC::TextOut(int x, int y, const char* s, int n) {
     const QtFontFace& face = Face();
     const int width = GetTextExtent(s, n);
-    const QRect cell(x, y, width, face.cellHeight);
+    const QRect cell = Clipped(QRect(x, y, width, face.cellHeight));
+    if (cell.isEmpty()) return;
     // A painter per drawing: several device contexts of one window may be open at once.
     QPainter painter(&m_image);
     // Nothing of a row's text may reach into the rows around it.
@@ -55,25 +57,66 @@ void QtDC::TextOut(int x, int y, const char* s, int n) {
     if (m_nBkMode == OPAQUE) painter.fillRect(cell, ColorOf(m_backColor));
     painter.setFont(face.font);
     painter.setPen(ColorOf(m_textColor));
-    // Each glyph at the sum of the advances before it, exactly where measuring puts it.
-    int at = x;
-    for (int i = 0; i < n; ++i) {
+    // Each glyph at the sum of the advances before it, exactly where measuring puts it: the whole
+    // run in one call when the font has every glyph of it, else glyph by glyph.
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(n);
+    positions.reserve(n);
+    bool whole = face.raw.isValid();
+    int at = 0;
+    for (int i = 0; i < n && whole; ++i) {
         const auto byte = static_cast<unsigned char>(s[i]);
         if (byte != ' ') {
-            painter.drawText(QPoint(at, y + face.ascent), QString(DisplayCharacter(byte)));
+            const quint32 glyph = face.glyphs[byte];
+            whole = glyph != 0;
+            glyphs.push_back(glyph);
+            positions.push_back(QPointF(at, 0));
         }
         at += face.advances[byte];
+    }
+    if (whole) {
+        if (!glyphs.isEmpty()) {
+            QGlyphRun run;
+            run.setRawFont(face.raw);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            painter.drawGlyphRun(QPointF(x, y + face.ascent), run);
+        }
+    } else {
+        at = x;
+        for (int i = 0; i < n; ++i) {
+            const auto byte = static_cast<unsigned char>(s[i]);
+            if (byte != ' ') {
+                painter.drawText(QPoint(at, y + face.ascent), QString(DisplayCharacter(byte)));
+            }
+            at += face.advances[byte];
+        }
     }
     if (m_changed) m_changed(cell);
 }
 
 void QtDC::FillSolidRect(const RECT& rect, COLORREF color) {
     m_backColor = color;
-    const QRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    const QRect area =
+        Clipped(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
     if (area.isEmpty()) return;
     QPainter painter(&m_image);
     painter.fillRect(area, ColorOf(color));
     if (m_changed) m_changed(area);
+}
+
+void QtDC::SetClip(const RECT* pRect) {
+    if (pRect) {
+        m_clip =
+            QRect(pRect->left, pRect->top, pRect->right - pRect->left, pRect->bottom - pRect->top);
+    } else {
+        m_clip.reset();
+    }
+}
+
+QRect QtDC::Clipped(const QRect& rect) const {
+    return m_clip ? rect & *m_clip : rect;
 }
 
 COLORREF QtDC::SetTextColor(COLORREF color) {
@@ -96,8 +139,9 @@ void QtDC::WavyLine(int x1, int x2, int y, COLORREF color) {
     for (int x = x1; x < x2 + step; x += step) {
         points << QPoint(x, ((x - x1) / step) % 2 == 0 ? bottom : y);
     }
+    const QRect band = Clipped(QRect(x1, y, x2 - x1, kWavyLineHeight));
+    if (band.isEmpty()) return;
     QPainter painter(&m_image);
-    const QRect band(x1, y, x2 - x1, kWavyLineHeight);
     painter.setClipRect(band);
     painter.setPen(QPen(ColorOf(color), 1));
     painter.drawPolyline(points);

@@ -1,10 +1,11 @@
-// QtDC: a device context that draws into an image with QPainter, glyph by glyph at its advance.
+// QtDC: a device context that draws into an image with QPainter, each glyph at its advance.
 #pragma once
 
 #include <QImage>
 #include <QPainter>
 
 #include <functional>
+#include <optional>
 
 #include "platform/dc.h"
 #include "platform/qt/qt_fonts.h"
@@ -23,9 +24,11 @@ class QtDC : public CDC {
     COLORREF SetBkColor(COLORREF color) override;
     int SetBkMode(int nMode) override;
     void WavyLine(int x1, int x2, int y, COLORREF color) override;
+    void SetClip(const RECT* pRect) override;
 
   private:
     const QtFontFace& Face() const;
+    QRect Clipped(const QRect& rect) const;
 
     QtFontCache& m_fonts;
     QImage& m_image;
@@ -34,6 +37,7 @@ class QtDC : public CDC {
     COLORREF m_textColor = 0x000000;
     COLORREF m_backColor = 0xFFFFFF;
     int m_nBkMode = OPAQUE;
+    std::optional<QRect> m_clip;
 };
 
 QColor ColorOf(COLORREF color);

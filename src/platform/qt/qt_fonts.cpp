@@ -60,9 +60,14 @@ const QtFontFace& QtFontCache::Realise(const LOGFONT& lf) {
     const QFontMetrics metrics(face->font);
     face->ascent = baseline > 0 ? baseline : metrics.ascent();
     face->cellHeight = cell;
+    face->raw = QRawFont::fromFont(face->font);
     for (int b = 0; b < 256; ++b) {
-        face->advances[static_cast<size_t>(b)] =
-            metrics.horizontalAdvance(DisplayCharacter(static_cast<unsigned char>(b)));
+        const QChar ch = DisplayCharacter(static_cast<unsigned char>(b));
+        face->advances[static_cast<size_t>(b)] = metrics.horizontalAdvance(ch);
+        if (face->raw.isValid() && face->raw.supportsCharacter(ch)) {
+            const QList<quint32> glyph = face->raw.glyphIndexesForString(QString(ch));
+            if (glyph.size() == 1) face->glyphs[static_cast<size_t>(b)] = glyph.front();
+        }
     }
     slot = std::move(face);
     return *slot;

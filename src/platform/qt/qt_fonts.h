@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRawFont>
 
 #include <array>
 #include <map>
@@ -17,6 +18,10 @@ struct QtFontFace {
     int ascent = 0;
     int cellHeight = 0;
     std::array<int, 256> advances{};
+    // The font's own glyph of each byte's display character, so that a run is drawn in one call;
+    // 0 where the font lacks it and drawing the character alone takes a fallback font.
+    QRawFont raw;
+    std::array<quint32, 256> glyphs{};
 };
 
 // The faces of the logical fonts the program uses, each made once and kept.

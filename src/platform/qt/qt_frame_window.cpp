@@ -275,15 +275,21 @@ void QtFrameWindow::BarsChanged(const CToolBar& toolBar, const CStatusBar& statu
         }
     }
     // The pictures follow the palette as it is now.
-    const QPixmap& strip = IsDarkPalette(palette()) ? m_outlinedStrip : m_strip;
+    const bool dark = IsDarkPalette(palette());
+    const QPixmap& strip = dark ? m_outlinedStrip : m_strip;
+    m_buttonIcons.resize(m_buttons.size(), {-2, false});
     for (int i = 0; i < toolBar.GetCount() && i < static_cast<int>(m_buttons.size()); ++i) {
         QToolButton* button = m_buttons[static_cast<size_t>(i)];
         if (!button) continue;
         const CToolBar::Button& b = toolBar.GetButton(i);
         const bool hasImage = b.iImage >= 0 && b.iImage < kStripImages;
-        button->setIcon(hasImage
-                            ? QIcon(strip.copy(b.iImage * kButtonSize, 0, kButtonSize, kButtonSize))
-                            : QIcon());
+        const std::pair<int, bool> picture{hasImage ? b.iImage : -1, dark};
+        if (m_buttonIcons[static_cast<size_t>(i)] != picture) {
+            m_buttonIcons[static_cast<size_t>(i)] = picture;
+            button->setIcon(
+                hasImage ? QIcon(strip.copy(b.iImage * kButtonSize, 0, kButtonSize, kButtonSize))
+                         : QIcon());
+        }
         button->setCheckable(b.nStyle == TBBS_CHECKBOX);
         button->setChecked(b.bChecked);
         button->setEnabled(b.bEnabled);

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/frame_host.h"
@@ -89,6 +90,9 @@ class QtFrameWindow : public QMainWindow, public IFrameHost {
     std::function<void()> m_afterInput;
     QToolBar* m_toolBar = nullptr;
     std::vector<QToolButton*> m_buttons;  // by toolbar index; null for separators
+    // The picture each button shows: its image and whether from the dark palette's strip; a
+    // status update that changes neither makes no new icon (and no repaint of the toolbar).
+    std::vector<std::pair<int, bool>> m_buttonIcons;
     std::vector<QLabel*> m_panes;
     // The frame rectangle last asked for, until it was placed with the border known; the timer
     // waits for the window manager to frame the window, which it tells no event.

@@ -103,6 +103,12 @@ void ListenToViewAccessibility(ViewAccessibilityListener listener) {
 }
 
 void ViewTextWatch::Notify(QtViewWidget* widget, const IViewText& text) {
+    // With no one listening nothing is compared or converted (a key would cost the caret line's
+    // length); the first listener hears the whole state.
+    if (!g_listener && !QAccessible::isActive()) {
+        m_known = false;
+        return;
+    }
     const int line = text.CaretLine();
     const int column = text.CaretColumn();
     const auto selection = text.SelectionOnCaretLine();

@@ -10,9 +10,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/constants.h"
 #include "platform/qt/qt_dc.h"
@@ -25,13 +29,51 @@ constexpr int kVert = 1;
 int BarIndex(int nBar) {
     return nBar == SB_VERT ? kVert : kHorz;
 }
+
+// A scroll bar that repaints for a new value only when it looks different: its thumb moved a
+// pixel, or it came to or left an end (the arrows' look). Scrolling by a few pixels in a long
+// range would otherwise repaint the whole bar at every key.
+class ViewScrollBar : public QScrollBar {
+  public:
+    ViewScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+  protected:
+    void sliderChange(SliderChange change) override {
+        const Look look = Current();
+        if (change == SliderValueChange && look == m_shown) return;
+        m_shown = look;
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        m_shown = Current();
+        QScrollBar::paintEvent(event);
+    }
+
+  private:
+    struct Look {
+        QRect thumb;
+        bool atMin = false;
+        bool atMax = false;
+        bool operator==(const Look& o) const {
+            return thumb == o.thumb && atMin == o.atMin && atMax == o.atMax;
+        }
+    };
+    Look Current() const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return Look{style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                            QStyle::SC_ScrollBarSlider, this),
+                    value() == minimum(), value() == maximum()};
+    }
+    Look m_shown;
+};
 }  // namespace
 
 QtViewWidget::QtViewWidget(QtPlatform& platform, QWidget* parent)
     : QWidget(parent),
       m_platform(platform),
-      m_vbar(new QScrollBar(Qt::Vertical, this)),
-      m_hbar(new QScrollBar(Qt::Horizontal, this)) {
+      m_vbar(new ViewScrollBar(Qt::Vertical, this)),
+      m_hbar(new ViewScrollBar(Qt::Horizontal, this)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Input methods (ibus, fcitx, compose and dead keys) commit their text to the view.
@@ -181,8 +223,10 @@ void QtViewWidget::SetCursor(int nCursorId) {
 
 std::unique_ptr<CDC> QtViewWidget::GetClientDC() {
     EnsureImageSize();
-    return std::make_unique<QtDC>(m_platform.Fonts(), m_image,
-                                  [this](const QRect& area) { update(area); });
+    return std::make_unique<QtDC>(m_platform.Fonts(), m_image, [this](const QRect& area) {
+        m_unshown += area;
+        update(area);
+    });
 }
 
 void QtViewWidget::CreateCaret(int nWidth, int nHeight) {
@@ -249,6 +293,40 @@ void QtViewWidget::SetScrollInfo(int nBar, const SCROLLINFO& info, bool) {
     bar->setPageStep(static_cast<int>(stored.nPage));
     bar->setSingleStep(1);
     bar->setValue(stored.nPos);
+}
+
+bool QtViewWidget::ScrollClient(const RECT& area, int dx, int dy) {
+    EnsureImageSize();
+    const QRect band =
+        QRect(area.left, area.top, area.right - area.left, area.bottom - area.top) & m_image.rect();
+    if (band.isEmpty() || (dx == 0) == (dy == 0) || std::abs(dx) >= band.width() ||
+        std::abs(dy) >= band.height()) {
+        return false;
+    }
+    // The image's lines move in place, each copied before it is overwritten.
+    const int width = band.width() - std::abs(dx);
+    const auto bytes = static_cast<size_t>(width) * 4;
+    const int from = band.left() + std::max(0, -dx);
+    const int to = band.left() + std::max(0, dx);
+    const auto move = [&](int y) {
+        std::memmove(m_image.scanLine(y) + to * 4, m_image.scanLine(y - dy) + from * 4, bytes);
+    };
+    if (dy <= 0) {
+        for (int y = band.top(); y <= band.bottom() + dy; ++y)
+            move(y);
+    } else {
+        for (int y = band.bottom(); y >= band.top() + dy; --y)
+            move(y);
+    }
+    // The shown pixels move with them; what was not shown yet, and the caret drawn over them,
+    // are shown again where they went.
+    const QRegion unshown = m_unshown;
+    scroll(dx, dy, band);
+    update((unshown.translated(dx, dy) + unshown) & band);
+    update(m_caret);
+    update(m_caret.translated(dx, dy));
+    if (!m_preedit.isEmpty()) update(band);
+    return true;
 }
 
 void QtViewWidget::OnBarAction(int nBar, int action) {
@@ -345,8 +423,11 @@ bool QtViewWidget::event(QEvent* event) {
 }
 
 void QtViewWidget::paintEvent(QPaintEvent* event) {
+    m_unshown -= event->region();
     QPainter painter(this);
-    painter.drawImage(event->rect(), m_image, event->rect());
+    // Each changed rectangle alone: the bounding box of a row and a margin is the whole window.
+    for (const QRect& rect : event->region())
+        painter.drawImage(rect, m_image, rect);
     if (!m_preedit.isEmpty()) {
         // Underlined on the text's own background, over the text after the caret.
         const QFontMetrics metrics(font());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
@@ -53,6 +54,8 @@ class QtViewWidget : public QWidget, public IWindowHost {
     void ShowScrollBar(int nBar, bool bShow) override;
     void GetScrollInfo(int nBar, SCROLLINFO* pInfo) const override;
     void SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw) override;
+    bool ScrollClient(const RECT& area, int dx, int dy) override;
+    bool MovesPixels() const override { return true; }
     POINT ClientToScreen(POINT client) const override;
     POINT GetCursorPos() const override;
     UINT TrackPopupMenu(const std::vector<MenuItem>& items, POINT screen) override;
@@ -105,6 +108,8 @@ class QtViewWidget : public QWidget, public IWindowHost {
     ViewTextWatch m_textWatch;
     QString m_preedit;
     QImage m_image;
+    // What changed in the image since the last paint: moved along when the image scrolls.
+    QRegion m_unshown;
     QScrollBar* m_vbar;
     QScrollBar* m_hbar;
     Bar m_bars[2];  // horizontal, vertical
