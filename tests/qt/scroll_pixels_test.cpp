@@ -52,6 +52,11 @@ class ScrollPixelsTest : public ProgramTest {
             if (i % 3 == 0) line += " \xcf\xf0\xe8\xe2\xe5\xf2 \xec\xe8\xf0 qwzxv";
             if (i % 5 == 0) line += " Hello, world \xd9\xb8\xeb\xea";
             line += QByteArray(i % 13, 'a');
+            // A line long enough to be drawn as the part the window shows.
+            if (i == 20) {
+                for (int k = 0; k < 8000; ++k)
+                    line += " qwzxv \xec\xe8\xf0";
+            }
             if (i % 17 == 0) {
                 for (int k = 0; k < 12; ++k)
                     line += " \xe4\xeb\xe8\xed\xed\xe0\xff long fjord";
@@ -112,6 +117,19 @@ void ScrollPixelsTest::movedRowsMatchAFullRedraw() {
          }},
         {"Left past the left edge", [&] { Keys(view, Qt::Key_Left, 60); }},
         {"Home", [&] { QTest::keyClick(view, Qt::Key_Home); }},
+        {"End of the line drawn as its visible part",
+         [&] {
+             Keys(view, Qt::Key_Down, 3);
+             QTest::keyClick(view, Qt::Key_End);
+         }},
+        {"the horizontal bar's steps beside that line",
+         [&] {
+             View()->HorizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+             View()->HorizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+             View()->HorizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+         }},
+        {"Left along that line past the left edge", [&] { Keys(view, Qt::Key_Left, 150); }},
+        {"Home of that line", [&] { QTest::keyClick(view, Qt::Key_Home); }},
         {"past the right edge of a one-line text by typing",
          [&] {
              QTest::keyClick(view, Qt::Key_A, Qt::AltModifier);  // Select All
