@@ -1,28 +1,13 @@
 // Cutting a block at its CR LF pairs, and finding whether its lines need any other change.
 #include "textfile/crlf_lines.h"
 
+#include "textfile/byte_scan.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace {
-
-// The first byte below 0x20 at or after p, or end.
-const char* FindControlByte(const char* p, const char* end) {
-#if defined(__SSE2__)
-    const __m128i limit = _mm_set1_epi8(0x1F);
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // A byte is at most 0x1F where it is its own minimum with 0x1F.
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, limit), v));
-        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-        p += 16;
-    }
-#endif
-    while (p < end && static_cast<unsigned char>(*p) >= 0x20)
-        ++p;
-    return p;
-}
 
 // The first CR at or after p, or end: lines are short, where a call of memchr costs more than
 // the search.

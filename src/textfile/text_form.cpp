@@ -17,6 +17,7 @@
 
 #include "base/codepage.h"
 #include "base/parallel.h"
+#include "textfile/byte_scan.h"
 
 bool operator==(const TextForm& a, const TextForm& b) {
     if (a.encoding != b.encoding) return false;
@@ -99,22 +100,6 @@ const Byte* FindNonAscii(const Byte* p, const Byte* end) {
     }
 #endif
     while (p < end && *p < 0x80)
-        ++p;
-    return p;
-}
-
-const char* FindBreak(const char* p, const char* end) {
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; end - p >= 16; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int mask =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-    }
-#endif
-    while (p < end && *p != '\r' && *p != '\n')
         ++p;
     return p;
 }
