@@ -10,12 +10,7 @@ fi
 # The address space the editor takes once it shows its window, measured on a first run.
 e2e_start_editor
 vm_kb=$(awk '/^VmSize:/ { print $2 }' "/proc/$E2E_EDITOR_PID/status")
-e2e_key alt+F4
-# On a loaded machine the first key may come before the window has the focus.
-if ! e2e_wait_exit "$E2E_EDITOR_PID" 5; then
-    e2e_activate "$E2E_WIN"
-    e2e_key alt+F4
-fi
+e2e_close_editor
 check_exits "the measuring run ends"
 [ -n "$vm_kb" ] || e2e_die "no VmSize for the editor"
 

@@ -45,7 +45,7 @@ check_title_bar() {
 open_and_close() {
     e2e_start_editor
     check_eq "$1: the frame (left top right bottom)" "$2" "$(e2e_wait_frame "$2")"
-    e2e_key alt+F4
+    e2e_close_editor
     check_exits "$1: the editor ends"
     check_eq "$1: the frame is stored" "$2" "$(stored_rect)"
 }
@@ -55,7 +55,7 @@ store_rect 0 0 400 300
 e2e_start_editor
 check_eq "at the corner: the frame (left top right bottom)" "0 0 400 300" "$(e2e_wait_frame '0 0 400 300')"
 check_title_bar "at the corner"
-e2e_key alt+F4
+e2e_close_editor
 check_exits "at the corner: the editor ends"
 check_eq "at the corner: the frame is stored" "0 0 400 300" "$(stored_rect)"
 
@@ -80,11 +80,11 @@ if on_screen "$frame"; then e2e_pass "scaled run: the frame is on the screen ($f
     e2e_fail "scaled run: the frame is on the screen ($frame)"
 fi
 check_title_bar "scaled run"
-e2e_key alt+F4
+e2e_close_editor
 check_exits "scaled run: the editor ends"
 check_eq "scaled run: the clamped frame is stored" "0 0 512 384" "$(stored_rect)"
 e2e_start_editor
 check_eq "normal run after the scaled one: the frame" "0 0 512 384" "$(e2e_wait_frame '0 0 512 384')"
 check_title_bar "normal run after the scaled one"
-e2e_key alt+F4
+e2e_close_editor
 check_exits "normal run after the scaled one: the editor ends"

@@ -202,6 +202,15 @@ e2e_wait_title() {
 e2e_key() { timeout 10 xdotool key --clearmodifiers --delay 30 "$@"; }
 e2e_type() { timeout 60 xdotool type --delay 20 -- "$1"; }
 
+# Alt+F4 to the editor's main window holding an unmodified text. On a loaded machine the key can
+# come before the window manager has given the window the focus: it is sent once more after 5 s.
+e2e_close_editor() {
+    e2e_key alt+F4
+    e2e_wait_exit "$E2E_EDITOR_PID" 5 && return 0
+    timeout 10 xdotool windowactivate --sync "$E2E_WIN" >/dev/null 2>&1 || true
+    e2e_key alt+F4
+}
+
 # Whether the editor process ended within the given seconds.
 e2e_wait_exit() {
     local pid=$1 secs=${2:-5} i
