@@ -9,11 +9,11 @@ printf 'second' >"$docs/second.txt"
 # Each file named at start goes on top of the list.
 e2e_start_editor "$docs/first.txt"
 e2e_wait_title 'first.txt - Vestrum' >/dev/null
-e2e_key alt+F4
+e2e_close_editor
 check_exits "the first file's editor ends"
 e2e_start_editor "$docs/second.txt"
 e2e_wait_title 'second.txt - Vestrum' >/dev/null
-e2e_key alt+F4
+e2e_close_editor
 check_exits "the second file's editor ends"
 check_eq "the newest file is the first recent one" "$docs/second.txt" "$(e2e_setting RecentFile1)"
 check_eq "the older one follows" "$docs/first.txt" "$(e2e_setting RecentFile2)"
@@ -49,7 +49,7 @@ else
     e2e_fail "a recent file that is gone is reported"
 fi
 e2e_activate "$E2E_WIN"
-e2e_key alt+F4
+e2e_close_editor
 check_exits "the editor ends"
 check_eq "the opened file is on top" "$docs/first.txt" "$(e2e_setting RecentFile1)"
 check_eq "the gone file left the list" "" "$(e2e_setting RecentFile2)"
