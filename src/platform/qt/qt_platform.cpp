@@ -190,10 +190,10 @@ ClipboardContents QtClipboard::GetContents() const {
     X11ClipboardReader::Text text = m_x11Clipboard.ReadText(kReadTimeoutMs);
     if (text.answer != X11ClipboardReader::Answer::Unavailable) {
         ClipboardContents contents;
-        if (text.bHasCp1251) contents.cp1251 = std::move(text.cp1251);
-        if (text.bHasUtf8) {
+        if (text.cp1251) contents.cp1251 = std::move(*text.cp1251);
+        if (text.utf8) {
             contents.unicode = FromLinuxLineBreaks(FromQString(
-                QString::fromUtf8(text.utf8.data(), static_cast<qsizetype>(text.utf8.size()))));
+                QString::fromUtf8(text.utf8->data(), static_cast<qsizetype>(text.utf8->size()))));
         }
         return contents;
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 
 namespace {
 
@@ -111,9 +112,14 @@ bool X11ClipboardReader::Connect() {
     m_textTargets = {XCB_ATOM_STRING};
     for (const xcb_intern_atom_cookie_t cookie : text)
         m_textTargets.push_back(atom(cookie));
-    m_utf8String = m_textTargets[1];
-    m_utf8Mime = m_textTargets[5];
-    m_cp1251Mime = m_textTargets[7];
+    const auto textTarget = [&](std::string_view name) {
+        const auto* at = std::find(std::begin(kTextTargetNames), std::end(kTextTargetNames), name);
+        // After STRING, in the order of the names.
+        return m_textTargets[static_cast<size_t>(at - std::begin(kTextTargetNames)) + 1];
+    };
+    m_utf8String = textTarget("UTF8_STRING");
+    m_utf8Mime = textTarget("text/plain;charset=utf-8");
+    m_cp1251Mime = textTarget("text/plain;charset=windows-1251");
     if (m_clipboard == XCB_ATOM_NONE || m_targets == XCB_ATOM_NONE || m_property == XCB_ATOM_NONE ||
         m_incr == XCB_ATOM_NONE) {
         Disconnect();
@@ -279,30 +285,23 @@ X11ClipboardReader::Transfer X11ClipboardReader::TakeIncrementally(std::string& 
     }
 }
 
-X11ClipboardReader::Answer X11ClipboardReader::ReadTarget(xcb_atom_t target, int nTimeoutMs,
-                                                          std::string& out, bool& bOutOfMemory) {
+std::optional<std::string> X11ClipboardReader::ReadTarget(xcb_atom_t target, int nTimeoutMs,
+                                                          bool& bOutOfMemory) {
     const Deadline deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
-    switch (Convert(target, deadline)) {
-        case Conversion::Converted:
-            break;
-        case Conversion::Refused:
-            return Answer::NoText;
-        case Conversion::NoAnswer:
-            return Answer::NoAnswer;
-    }
-    switch (TakeProperty(out, nTimeoutMs)) {
+    if (Convert(target, deadline) != Conversion::Converted) return std::nullopt;
+    std::string text;
+    switch (TakeProperty(text, nTimeoutMs)) {
         case Transfer::Complete:
-            return Answer::Text;
+            return text;
         case Transfer::OutOfMemory:
             bOutOfMemory = true;
-            return Answer::NoText;
+            break;
         case Transfer::Broken:
+            // A transfer broken off is no text: a piece of it would paste as if it were all.
             break;
     }
-    // A transfer broken off is no text: a piece of it would paste as if it were all.
-    std::string().swap(out);
-    return Answer::NoAnswer;
+    return std::nullopt;
 }
 
 X11ClipboardReader::Text X11ClipboardReader::ReadText(int nTimeoutMs) {
@@ -324,26 +323,21 @@ X11ClipboardReader::Text X11ClipboardReader::ReadText(int nTimeoutMs) {
     const std::vector<xcb_atom_t> targets = ReadTargets();
     bool bOutOfMemory = false;
     // The exact Windows-1251 bytes of another instance of this program, and the Unicode text.
-    if (Contains(targets, m_cp1251Mime)) {
-        text.bHasCp1251 =
-            ReadTarget(m_cp1251Mime, nTimeoutMs, text.cp1251, bOutOfMemory) == Answer::Text;
-    }
+    if (Contains(targets, m_cp1251Mime))
+        text.cp1251 = ReadTarget(m_cp1251Mime, nTimeoutMs, bOutOfMemory);
     if (!bOutOfMemory) {
-        const xcb_atom_t utf8 = Contains(targets, m_utf8String) ? m_utf8String
-                                : Contains(targets, m_utf8Mime)
-                                    ? m_utf8Mime
-                                    : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-        if (utf8 != XCB_ATOM_NONE) {
-            text.bHasUtf8 = ReadTarget(utf8, nTimeoutMs, text.utf8, bOutOfMemory) == Answer::Text;
+        if (Contains(targets, m_utf8String)) {
+            text.utf8 = ReadTarget(m_utf8String, nTimeoutMs, bOutOfMemory);
+        } else if (Contains(targets, m_utf8Mime)) {
+            text.utf8 = ReadTarget(m_utf8Mime, nTimeoutMs, bOutOfMemory);
         } else if (Contains(targets, XCB_ATOM_STRING)) {
-            std::string latin1;
-            text.bHasUtf8 =
-                ReadTarget(XCB_ATOM_STRING, nTimeoutMs, latin1, bOutOfMemory) == Answer::Text;
-            if (text.bHasUtf8) text.utf8 = Latin1ToUtf8(latin1);
+            const std::optional<std::string> latin1 =
+                ReadTarget(XCB_ATOM_STRING, nTimeoutMs, bOutOfMemory);
+            if (latin1) text.utf8 = Latin1ToUtf8(*latin1);
         }
     }
     // Every transfer has ended: the owner serves the next program as it should.
     if (bOutOfMemory) throw std::bad_alloc();
-    if (text.bHasCp1251 || text.bHasUtf8) text.answer = Answer::Text;
+    if (text.cp1251 || text.utf8) text.answer = Answer::Text;
     return text;
 }

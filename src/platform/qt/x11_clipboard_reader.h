@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,9 @@ class X11ClipboardReader {
     // The clipboard's text in the forms this program reads.
     struct Text {
         Answer answer = Answer::Unavailable;
-        // Exactly as offered; empty where the form was not offered.
-        bool bHasCp1251 = false;
-        std::string cp1251;
-        bool bHasUtf8 = false;
-        std::string utf8;  // UTF-8, or Latin-1 text widened to UTF-8
+        // Exactly as offered; none where the form was not offered.
+        std::optional<std::string> cp1251;
+        std::optional<std::string> utf8;  // UTF-8, or Latin-1 text widened to UTF-8
     };
 
     X11ClipboardReader() = default;
@@ -61,7 +60,8 @@ class X11ClipboardReader {
     // Reads m_property whole, in pieces, appending to out until memory runs out (the rest is then
     // only taken away); nBytes is its size. False when the server gives no answer.
     bool ReadWholeProperty(std::string& out, size_t& nBytes, bool& bOutOfMemory);
-    Answer ReadTarget(xcb_atom_t target, int nTimeoutMs, std::string& out, bool& bOutOfMemory);
+    // The target's text, when the owner converts it and the transfer ends whole.
+    std::optional<std::string> ReadTarget(xcb_atom_t target, int nTimeoutMs, bool& bOutOfMemory);
 
     xcb_connection_t* m_pConnection = nullptr;
     bool m_bConnectFailed = false;
