@@ -13,6 +13,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -216,6 +218,41 @@ std::vector<DataRange> DataRangesOf(int fd, off_t size) {
     return ranges;
 }
 
+// A file's state as its change time tells it: whether it may be changing now, and what a later
+// look must find for nothing to have changed in between.
+struct StillnessMark {
+    off_t size = 0;
+    struct timespec changed {};
+    bool bStill = false;  // changed before the clock's current tick
+};
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The kernel stamps a change with the coarse clock's tick, so a change time older than the tick
+// read before the look means every later change gives a different time. A file changed in the
+// current tick (being written now) is never taken as still.
+std::optional<StillnessMark> LookAtStillness(int fd) {
+    struct timespec now {};
+    if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    StillnessMark mark;
+    mark.size = st.st_size;
+    mark.changed = st.st_ctim;
+    mark.bStill = st.st_ctim.tv_sec < now.tv_sec ||
+                  (st.st_ctim.tv_sec == now.tv_sec && st.st_ctim.tv_nsec < now.tv_nsec);
+    return mark;
+}
+
+// Whether the file is as it was at a still mark: neither its size nor its change time moved.
+bool StillSince(int fd, const StillnessMark& mark) {
+    struct stat st {};
+    return mark.bStill && ::fstat(fd, &st) == 0 && st.st_size == mark.size &&
+           SameTime(st.st_ctim, mark.changed);
+}
+
 // What a hole of n bytes leaves: 4 or 5 zero bytes for one of 6 or more, an even number fewer,
 // so that every unit of a UTF-16 reading keeps its place and a zero unit stays.
 size_t ZerosLeftOfHole(size_t n) {
@@ -261,15 +298,18 @@ bool ReadShortened(int fd, const std::vector<DataRange>& ranges, off_t size, cha
 FileError FileReader::ReadAll(ByteBuffer& bytes, HoleReading holes) {
     if (m_fd < 0) return FileError::CannotOpen;
     ByteBuffer data;
-    struct stat st {};
-    if (holes == HoleReading::Shortened && ::fstat(m_fd, &st) == 0) {
+    // Holes are shortened only in a file that stays still while it is read: in one being written,
+    // an end that moved looks like a hole, and shortening it would move the bytes after it.
+    const std::optional<StillnessMark> mark =
+        holes == HoleReading::Shortened ? LookAtStillness(m_fd) : std::nullopt;
+    if (mark && mark->bStill) {
         // The size now: past a file's end is no hole.
-        const off_t size = st.st_size;
+        const off_t size = mark->size;
         const std::vector<DataRange> ranges = DataRangesOf(m_fd, size);
         if (ranges.size() != 1 || ranges[0].from != 0 || ranges[0].to != size) {
             const size_t n = ShortenedSize(ranges, size);
             if (!data.Reserve(n + 1)) return FileError::NoMemory;
-            if (ReadShortened(m_fd, ranges, size, data.data())) {
+            if (ReadShortened(m_fd, ranges, size, data.data()) && StillSince(m_fd, *mark)) {
                 data.SetSize(n);
                 if (::lseek(m_fd, size, SEEK_SET) < 0) {
                     m_nErrno = errno;
@@ -321,12 +361,13 @@ FileError FileReader::ReadToTheEnd(ByteBuffer& data, ByteBuffer& bytes) {
 FileError FileReader::ReadSome(char* into, size_t n, size_t* pGot, HoleReading holes) {
     *pGot = 0;
     if (m_fd < 0) return FileError::CannotOpen;
-    struct stat st {};
     const off_t at = holes == HoleReading::Shortened && n >= 6 ? ::lseek(m_fd, 0, SEEK_CUR) : -1;
-    if (at >= 0 && ::fstat(m_fd, &st) == 0 && at < st.st_size) {
+    // As in ReadAll: a hole is skipped only when the file stood still while it was found.
+    const std::optional<StillnessMark> mark = at >= 0 ? LookAtStillness(m_fd) : std::nullopt;
+    if (mark && mark->bStill && at < mark->size) {
         off_t data = ::lseek(m_fd, at, SEEK_DATA);
-        if (data < 0 && errno == ENXIO) data = st.st_size;  // a hole to the end
-        if (data > at) {
+        if (data < 0 && errno == ENXIO) data = mark->size;  // a hole to the end
+        if (data > at && StillSince(m_fd, *mark)) {
             // In a hole: its few zeros, and on past it.
             const size_t zeros = ZerosLeftOfHole(static_cast<size_t>(data - at));
             std::memset(into, 0, zeros);

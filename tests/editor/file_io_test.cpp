@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -47,6 +48,22 @@ class FileIoTest : public FileViewTest {
         return ViewLines();
     }
 };
+
+// Waits until the coarse clock, which stamps changes, has passed the file's last change: from
+// then on the file counts as standing still.
+void WaitUntilStill(const std::string& path) {
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    for (;;) {
+        struct timespec now {};
+        ASSERT_EQ(::clock_gettime(CLOCK_REALTIME_COARSE, &now), 0);
+        if (now.tv_sec > st.st_ctim.tv_sec ||
+            (now.tv_sec == st.st_ctim.tv_sec && now.tv_nsec > st.st_ctim.tv_nsec)) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 // Reads a path, and if the read is still going after two seconds, unblocks it by opening the
 // path for writing (which lets an opener of a FIFO go on), so that a hang fails instead of
@@ -204,8 +221,48 @@ TEST_F(FileIoTest, ASparseFileReadsAsItsBytesDo) {
         PutFile(full, whole);
         view.SetModeMirrors(false, c.bUnicode);
         const Lines expected = Open(full);
+        WaitUntilStill(sparse);  // so that its holes are shortened, not read whole
         EXPECT_EQ(Open(sparse), expected);
         EXPECT_TRUE(host.TakeMessageBoxes().empty());
+    }
+}
+
+TEST_F(FileIoTest, HolesAreShortenedOnlyInAFileThatStandsStill) {
+    // A file changed in the clock's current tick may be being written: its moving end would look
+    // like a hole, so it is read byte by byte; once still, a hole reads as a few zeros.
+    constexpr off_t kHole = 1 << 20;
+    const std::string path = PathOf("sparse.bin");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "ab", 2, kHole), 2);
+    ::close(fd);
+    const auto readLength = [&path] {
+        FileReader reader;
+        ByteBuffer bytes;
+        EXPECT_EQ(reader.Open(path), FileError::None);
+        EXPECT_EQ(reader.ReadAll(bytes, HoleReading::Shortened), FileError::None);
+        return bytes.size();
+    };
+    WaitUntilStill(path);
+    EXPECT_EQ(readLength(), 6u);  // 4 zeros for the even hole, then "ab"
+    // A change now, of nothing: a read that ended before the clock passed the change's time must
+    // read the file whole (one that a new tick overtook proves nothing, and is tried again).
+    for (int attempt = 0;; ++attempt) {
+        ASSERT_LT(attempt, 1000) << "the clock always passed the change during the read";
+        const int again = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(again, 0);
+        ASSERT_EQ(::pwrite(again, "ab", 2, kHole), 2);
+        struct stat st {};
+        ASSERT_EQ(::fstat(again, &st), 0);
+        ::close(again);
+        const size_t length = readLength();
+        struct timespec now {};
+        ASSERT_EQ(::clock_gettime(CLOCK_REALTIME_COARSE, &now), 0);
+        if (now.tv_sec < st.st_ctim.tv_sec ||
+            (now.tv_sec == st.st_ctim.tv_sec && now.tv_nsec <= st.st_ctim.tv_nsec)) {
+            EXPECT_EQ(length, static_cast<size_t>(kHole + 2));
+            break;
+        }
     }
 }
 
