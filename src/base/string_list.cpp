@@ -52,7 +52,10 @@ char* AllocateLine(size_t capacity) {
 }
 
 constexpr size_t kFirstBlock = 16;
-constexpr size_t kLargestBlock = 1 << 16;  // 2 MB
+constexpr size_t kLargestBlock = 1 << 17;       // 2 MB
+constexpr size_t kLargestLinksBlock = 1 << 12;  // 64 KB
+// What a node's length can hold; a longer line cannot be kept, as when memory runs out.
+constexpr size_t kLargestLine = (size_t{1} << 32) - 1;
 constexpr size_t kHugePage = size_t{2} << 20;
 static_assert(kLargestBlock * sizeof(CStringListNode) == kHugePage);
 
@@ -68,10 +71,87 @@ CStringListNode* AllocateNodeBlock(size_t nNodes) {
     return static_cast<CStringListNode*>(block);
 }
 
+CStringListLinks* AllocateLinksBlock(size_t nLinks) {
+    FailIfInjected();
+    void* block = std::aligned_alloc(alignof(CStringListLinks), nLinks * sizeof(CStringListLinks));
+    if (!block) throw std::bad_alloc();
+    return static_cast<CStringListLinks*>(block);
+}
+
+void CheckLineLength(size_t n) {
+    if (n > kLargestLine) throw std::bad_alloc();
+}
+
 }  // namespace
 
 void CStringList::FreeNodeBlock::operator()(CStringListNode* block) const noexcept {
     std::free(block);
+}
+
+void CStringList::FreeLinksBlock::operator()(CStringListLinks* block) const noexcept {
+    std::free(block);
+}
+
+void CStringList::RoomForLinks(size_t n) {
+    if (m_nFreeLinks + (m_nLinksBlockSize - m_nLinksBlockUsed) >= n) return;
+    // What is left of the current block goes to the free chain, so a new block can be started.
+    while (m_nLinksBlockUsed < m_nLinksBlockSize)
+        GiveBackLinks(&m_linksBlocks.back()[m_nLinksBlockUsed++]);
+    const size_t nSize =
+        m_linksBlocks.empty() ? kFirstBlock : std::min(2 * m_nLinksBlockSize, kLargestLinksBlock);
+    m_linksBlocks.reserve(m_linksBlocks.size() + 1);
+    m_linksBlocks.push_back(LinksBlock(AllocateLinksBlock(std::max(nSize, n))));
+    m_nLinksBlockSize = std::max(nSize, n);
+    m_nLinksBlockUsed = 0;
+}
+
+CStringListLinks* CStringList::TakeLinks() noexcept {
+    if (m_pFreeLinks) {
+        CStringListLinks* links = m_pFreeLinks;
+        m_pFreeLinks = reinterpret_cast<CStringListLinks*>(links->next);
+        --m_nFreeLinks;
+        return links;
+    }
+    // RoomForLinks made sure of it.
+    return &m_linksBlocks.back()[m_nLinksBlockUsed++];
+}
+
+void CStringList::GiveBackLinks(CStringListLinks* links) noexcept {
+    links->prev = nullptr;
+    links->next = reinterpret_cast<CStringListNode*>(m_pFreeLinks);
+    m_pFreeLinks = links;
+    ++m_nFreeLinks;
+}
+
+void CStringList::SetNext(CStringListNode* node, CStringListNode* next) noexcept {
+    if (CStringListLinks* links = node->Links()) {
+        links->next = next;
+        DropImpliedLinks(node);
+    } else if (next != node->After()) {
+        CStringListLinks* made = TakeLinks();
+        made->prev = node->Before();
+        made->next = next;
+        node->SetLinks(made);
+    }
+}
+
+void CStringList::SetPrev(CStringListNode* node, CStringListNode* prev) noexcept {
+    if (CStringListLinks* links = node->Links()) {
+        links->prev = prev;
+        DropImpliedLinks(node);
+    } else if (prev != node->Before()) {
+        CStringListLinks* made = TakeLinks();
+        made->prev = prev;
+        made->next = node->After();
+        node->SetLinks(made);
+    }
+}
+
+void CStringList::DropImpliedLinks(CStringListNode* node) noexcept {
+    CStringListLinks* links = node->Links();
+    if (m_bKeepingChanges || links->prev != node->Before() || links->next != node->After()) return;
+    node->SetLinks(nullptr);
+    GiveBackLinks(links);
 }
 
 CStringList::CStringList(CStringList&& other) noexcept {
@@ -102,6 +182,12 @@ void CStringList::TakeLinesFrom(CStringList& other) noexcept {
     m_nBlockSize = std::exchange(other.m_nBlockSize, 0);
     m_nBlockUsed = std::exchange(other.m_nBlockUsed, 0);
     m_pFree = std::exchange(other.m_pFree, nullptr);
+    m_linksBlocks = std::move(other.m_linksBlocks);
+    other.m_linksBlocks.clear();
+    m_nLinksBlockSize = std::exchange(other.m_nLinksBlockSize, 0);
+    m_nLinksBlockUsed = std::exchange(other.m_nLinksBlockUsed, 0);
+    m_pFreeLinks = std::exchange(other.m_pFreeLinks, nullptr);
+    m_nFreeLinks = std::exchange(other.m_nFreeLinks, 0);
     m_keptBytes = std::move(other.m_keptBytes);
     other.m_keptBytes.clear();
     m_sharedTexts = std::move(other.m_sharedTexts);
@@ -109,8 +195,8 @@ void CStringList::TakeLinesFrom(CStringList& other) noexcept {
 }
 
 void CStringList::FreeAll() noexcept {
-    for (CStringListNode* node = m_pHead; node; node = node->next) {
-        if (node->OwnsBytes()) std::free(const_cast<char*>(node->data) - kHeader);
+    for (CStringListNode* node = m_pHead; node; node = node->Next()) {
+        if (node->OwnsBytes()) std::free(const_cast<char*>(node->Data()) - kHeader);
     }
     m_pHead = m_pTail = nullptr;
     m_nCount = 0;
@@ -118,23 +204,26 @@ void CStringList::FreeAll() noexcept {
     m_nodeBlocks.clear();
     m_nBlockSize = m_nBlockUsed = 0;
     m_pFree = nullptr;
+    m_linksBlocks.clear();
+    m_nLinksBlockSize = m_nLinksBlockUsed = 0;
+    m_pFreeLinks = nullptr;
+    m_nFreeLinks = 0;
     m_keptBytes.clear();
     m_sharedTexts.clear();
 }
 
 void CStringList::FreeBytes(CStringListNode* node) {
-    if (node->OwnsBytes()) std::free(const_cast<char*>(node->data) - kHeader);
-    node->data = nullptr;
-    node->sizeAndOwned = 0;
+    if (node->OwnsBytes()) std::free(const_cast<char*>(node->Data()) - kHeader);
+    node->SetBytes(nullptr, 0, false);
 }
 
 void CStringList::FreeLineBytes(CStringListNode* node) {
-    if (!node->OwnsBytes() && !m_sharedTexts.empty()) SliceGone(node->data, node->Text().size());
+    if (!node->OwnsBytes() && !m_sharedTexts.empty()) SliceGone(node->Data(), node->Size());
     FreeBytes(node);
 }
 
 bool CStringList::IsKeptSlice(POSITION pos) const {
-    return !pos->OwnsBytes() && !SharedTextOf(pos->data, pos->Text().size());
+    return !pos->OwnsBytes() && !SharedTextOf(pos->Data(), pos->Size());
 }
 
 CStringList::SharedText* CStringList::SharedTextOf(const char* data, size_t n) {
@@ -173,7 +262,7 @@ void CStringList::InjectAllocationFailures(int nPass, int nFail) {
 CStringListNode* CStringList::NewNode() {
     CStringListNode* node = m_pFree;
     if (node) {
-        m_pFree = node->next;
+        m_pFree = reinterpret_cast<CStringListNode*>(const_cast<char*>(node->Data()));
     } else {
         if (m_nBlockUsed == m_nBlockSize) {
             // Blocks double up to a limit: few allocations for a big file, little waste for a
@@ -188,15 +277,16 @@ CStringListNode* CStringList::NewNode() {
         }
         node = &m_nodeBlocks.back()[m_nBlockUsed++];
     }
-    node->prev = node->next = nullptr;
-    node->data = nullptr;
-    node->sizeAndOwned = 0;
+    node->m_bytes = node->m_links = 0;
     return node;
 }
 
 void CStringList::ReleaseNode(CStringListNode* node) {
     FreeLineBytes(node);
-    node->next = m_pFree;
+    if (CStringListLinks* links = node->Links()) GiveBackLinks(links);
+    // The free chain runs through the bytes' address.
+    node->m_links = 0;
+    node->SetBytes(reinterpret_cast<const char*>(m_pFree), 0, false);
     m_pFree = node;
 }
 
@@ -209,6 +299,7 @@ void CStringList::RoomForChange() {
 void CStringList::SetAt(POSITION pos, std::string_view text) {
     ++m_nChanges;
     const size_t n = text.size();
+    CheckLineLength(n);
     if (m_bKeepingChanges) {
         // The old bytes stay as they are, for a rollback, and the line gets new ones.
         RoomForChange();
@@ -219,34 +310,34 @@ void CStringList::SetAt(POSITION pos, std::string_view text) {
         }
         Change change(Change::Kind::Set);
         change.node = pos;
-        change.data = pos->data;
-        change.sizeAndOwned = pos->sizeAndOwned;
+        change.data = pos->Data();
+        change.size = pos->Size();
+        change.bOwned = pos->OwnsBytes();
         m_changes.push_back(std::move(change));
-        pos->data = data;
-        pos->sizeAndOwned = n > 0 ? n | CStringListNode::kOwned : 0;
+        pos->SetBytes(data, n, n > 0);
         return;
     }
     if (n == 0) {
         FreeLineBytes(pos);
         return;
     }
-    if (pos->OwnsBytes() && CapacityOf(pos->data) >= n) {
-        std::memmove(const_cast<char*>(pos->data), text.data(), n);
+    if (pos->OwnsBytes() && CapacityOf(pos->Data()) >= n) {
+        std::memmove(const_cast<char*>(pos->Data()), text.data(), n);
+        pos->SetBytes(pos->Data(), n, true);
     } else {
         // Room to grow by half again, so typing at a line's end rarely moves it.
         char* data = AllocateLine(n + n / 2);
         std::memcpy(data, text.data(), n);
         FreeLineBytes(pos);
-        pos->data = data;
+        pos->SetBytes(data, n, true);
     }
-    pos->sizeAndOwned = n | CStringListNode::kOwned;
 }
 
 void CStringList::LinkAtTail(CStringListNode* node) {
-    node->prev = m_pTail;
-    node->next = nullptr;
+    SetPrev(node, m_pTail);
+    SetNext(node, nullptr);
     if (m_pTail) {
-        m_pTail->next = node;
+        SetNext(m_pTail, node);
     } else {
         m_pHead = node;
     }
@@ -255,15 +346,16 @@ void CStringList::LinkAtTail(CStringListNode* node) {
 }
 
 void CStringList::LinkAfter(CStringListNode* pos, CStringListNode* node) {
-    node->prev = pos;
-    node->next = pos->next;
-    pos->next->prev = node;
-    pos->next = node;
+    CStringListNode* next = pos->Next();
+    SetPrev(node, pos);
+    SetNext(node, next);
+    SetPrev(next, node);
+    SetNext(pos, node);
     ++m_nCount;
     // The hint keeps its index when the insertion is after it; it moves down one place when the
     // insertion is right before it; anywhere else its index is unknown.
     if (m_pHint && m_pHint != pos) {
-        if (m_pHint == node->next) {
+        if (m_pHint == node->Next()) {
             ++m_nHintIndex;
         } else {
             ForgetHint();
@@ -272,15 +364,17 @@ void CStringList::LinkAfter(CStringListNode* pos, CStringListNode* node) {
 }
 
 void CStringList::Unlink(CStringListNode* node) {
-    if (node->prev) {
-        node->prev->next = node->next;
+    CStringListNode* prev = node->Prev();
+    CStringListNode* next = node->Next();
+    if (prev) {
+        SetNext(prev, next);
     } else {
-        m_pHead = node->next;
+        m_pHead = next;
     }
-    if (node->next) {
-        node->next->prev = node->prev;
+    if (next) {
+        SetPrev(next, prev);
     } else {
-        m_pTail = node->prev;
+        m_pTail = prev;
     }
     --m_nCount;
 }
@@ -296,8 +390,7 @@ CStringListNode* CStringList::NewNodeWithText(std::string_view text, size_t capa
         throw;
     }
     std::memcpy(data, text.data(), text.size());
-    node->data = data;
-    node->sizeAndOwned = text.size() | CStringListNode::kOwned;
+    node->SetBytes(data, text.size(), true);
     return node;
 }
 
@@ -307,7 +400,7 @@ void CStringList::KeepInsertion(CStringListNode* node) {
     // one run of them.
     if (!m_changes.empty()) {
         Change& last = m_changes.back();
-        if (last.kind == Change::Kind::Insert && node->prev == last.last) {
+        if (last.kind == Change::Kind::Insert && node->Prev() == last.last) {
             last.last = node;
             ++last.count;
             return;
@@ -321,7 +414,9 @@ void CStringList::KeepInsertion(CStringListNode* node) {
 
 POSITION CStringList::AddTail(std::string_view text) {
     ++m_nChanges;
+    CheckLineLength(text.size());
     RoomForChange();
+    RoomForLinks(3);
     CStringListNode* node = NewNodeWithText(text, text.size());
     LinkAtTail(node);
     KeepInsertion(node);
@@ -337,12 +432,11 @@ const char* CStringList::KeepBytes(ByteBuffer bytes) {
 
 POSITION CStringList::AddTailSlice(const char* data, size_t n) {
     ++m_nChanges;
+    CheckLineLength(n);
     RoomForChange();
+    RoomForLinks(3);
     CStringListNode* node = NewNode();
-    if (n > 0) {
-        node->data = data;
-        node->sizeAndOwned = n;
-    }
+    if (n > 0) node->SetBytes(data, n, false);
     LinkAtTail(node);
     KeepInsertion(node);
     return node;
@@ -359,11 +453,12 @@ void CStringList::KeepSharedText(std::shared_ptr<const CString> text) {
 POSITION CStringList::InsertSliceAfter(POSITION pos, const char* data, size_t n) {
     ++m_nChanges;
     SharedText* shared = SharedTextOf(data, n);
+    CheckLineLength(n);
     RoomForChange();
+    RoomForLinks(4);
     CStringListNode* node = NewNode();
     if (shared) {
-        node->data = data;
-        node->sizeAndOwned = n;
+        node->SetBytes(data, n, false);
         ++shared->nSlices;
     }
     if (pos == m_pTail) {
@@ -382,9 +477,12 @@ void CStringList::AppendAll(CStringList&& other) {
     m_nodeBlocks.reserve(m_nodeBlocks.size() + other.m_nodeBlocks.size());
     m_keptBytes.reserve(m_keptBytes.size() + other.m_keptBytes.size());
     m_sharedTexts.reserve(m_sharedTexts.size() + other.m_sharedTexts.size());
+    m_linksBlocks.reserve(m_linksBlocks.size() + other.m_linksBlocks.size());
+    // The two ends being joined have records already (a list's ends always do), so joining them
+    // takes none.
     if (m_pTail) {
-        m_pTail->next = other.m_pHead;
-        other.m_pHead->prev = m_pTail;
+        SetNext(m_pTail, other.m_pHead);
+        SetPrev(other.m_pHead, m_pTail);
     } else {
         m_pHead = other.m_pHead;
     }
@@ -402,9 +500,25 @@ void CStringList::AppendAll(CStringList&& other) {
     }
     while (other.m_pFree) {
         CStringListNode* node = other.m_pFree;
-        other.m_pFree = node->next;
-        node->next = m_pFree;
+        other.m_pFree = reinterpret_cast<CStringListNode*>(const_cast<char*>(node->Data()));
+        node->SetBytes(reinterpret_cast<const char*>(m_pFree), 0, false);
         m_pFree = node;
+    }
+    // The other list's records go with its nodes, the unused ones into this list's free chain.
+    if (m_linksBlocks.empty()) {
+        m_linksBlocks = std::move(other.m_linksBlocks);
+        m_nLinksBlockSize = other.m_nLinksBlockSize;
+        m_nLinksBlockUsed = other.m_nLinksBlockUsed;
+    } else {
+        while (other.m_nLinksBlockUsed < other.m_nLinksBlockSize)
+            GiveBackLinks(&other.m_linksBlocks.back()[other.m_nLinksBlockUsed++]);
+        for (auto& block : other.m_linksBlocks)
+            m_linksBlocks.insert(m_linksBlocks.end() - 1, std::move(block));
+    }
+    while (other.m_pFreeLinks) {
+        CStringListLinks* links = other.m_pFreeLinks;
+        other.m_pFreeLinks = reinterpret_cast<CStringListLinks*>(links->next);
+        GiveBackLinks(links);
     }
     for (auto& bytes : other.m_keptBytes)
         m_keptBytes.push_back(std::move(bytes));
@@ -416,6 +530,10 @@ void CStringList::AppendAll(CStringList&& other) {
     other.ForgetHint();
     other.m_nodeBlocks.clear();
     other.m_nBlockSize = other.m_nBlockUsed = 0;
+    other.m_linksBlocks.clear();
+    other.m_nLinksBlockSize = other.m_nLinksBlockUsed = 0;
+    other.m_pFreeLinks = nullptr;
+    other.m_nFreeLinks = 0;
     other.m_keptBytes.clear();
     other.m_sharedTexts.clear();
 }
@@ -423,7 +541,9 @@ void CStringList::AppendAll(CStringList&& other) {
 POSITION CStringList::InsertAfter(POSITION pos, std::string_view text) {
     ++m_nChanges;
     if (pos == m_pTail) return AddTail(text);
+    CheckLineLength(text.size());
     RoomForChange();
+    RoomForLinks(4);
     // Room to grow by half again, as a line set anew gets, so typing at its end rarely moves it.
     CStringListNode* node = NewNodeWithText(text, text.size() + text.size() / 2);
     LinkAfter(pos, node);
@@ -434,17 +554,18 @@ POSITION CStringList::InsertAfter(POSITION pos, std::string_view text) {
 void CStringList::RemoveAt(POSITION pos) {
     ++m_nChanges;
     RoomForChange();
+    RoomForLinks(3);
     if (m_pHint) {
         if (pos == m_pHint) {
-            if (pos->prev) {
-                m_pHint = pos->prev;
+            if (pos->Prev()) {
+                m_pHint = pos->Prev();
                 --m_nHintIndex;
             } else {
-                m_pHint = pos->next;  // the next node takes index 0
+                m_pHint = pos->Next();  // the next node takes index 0
             }
-        } else if (pos == m_pHint->prev) {
+        } else if (pos == m_pHint->Prev()) {
             --m_nHintIndex;
-        } else if (pos != m_pHint->next) {
+        } else if (pos != m_pHint->Next()) {
             ForgetHint();
         }
     }
@@ -457,8 +578,9 @@ void CStringList::RemoveAt(POSITION pos) {
     // deleted selection removes its lines) makes one run of them.
     if (!m_changes.empty()) {
         Change& last = m_changes.back();
-        if (last.kind == Change::Kind::Remove && last.prev == pos->prev && last.last->next == pos) {
-            pos->prev = last.last;
+        if (last.kind == Change::Kind::Remove && last.prev == pos->Prev() &&
+            last.last->Next() == pos) {
+            SetPrev(pos, last.last);
             last.last = pos;
             ++last.count;
             return;
@@ -466,7 +588,7 @@ void CStringList::RemoveAt(POSITION pos) {
     }
     Change change(Change::Kind::Remove);
     change.node = change.last = pos;
-    change.prev = pos->prev;
+    change.prev = pos->Prev();
     change.count = 1;
     m_changes.push_back(std::move(change));
 }
@@ -499,9 +621,9 @@ POSITION CStringList::FindIndex(int nIndex) {
         at = m_nHintIndex;
     }
     for (; at < nIndex; ++at)
-        node = node->next;
+        node = node->Next();
     for (; at > nIndex; --at)
-        node = node->prev;
+        node = node->Prev();
     m_pHint = node;
     m_nHintIndex = nIndex;
     return node;
@@ -515,16 +637,16 @@ void CStringList::BeginChanges() {
 void CStringList::Forget(Change& change) noexcept {
     switch (change.kind) {
         case Change::Kind::Set:
-            if (change.sizeAndOwned & CStringListNode::kOwned) {
+            if (change.bOwned) {
                 std::free(const_cast<char*>(change.data) - kHeader);
             } else if (!m_sharedTexts.empty()) {
-                SliceGone(change.data, change.sizeAndOwned);
+                SliceGone(change.data, change.size);
             }
             break;
         case Change::Kind::Remove: {
             CStringListNode* node = change.node;
             for (int k = 0; k < change.count; ++k) {
-                CStringListNode* next = node->next;
+                CStringListNode* next = node->Next();
                 ReleaseNode(node);
                 node = next;
             }
@@ -548,7 +670,7 @@ void CStringList::CommitChanges() noexcept {
         } else if (change->kind == Change::Kind::Remove && bReplacedLater) {
             CStringListNode* node = change->node;
             for (int k = 0; k < change->count; ++k) {
-                CStringListNode* next = node->next;
+                CStringListNode* next = node->Next();
                 FreeBytes(node);
                 node = next;
             }
@@ -568,14 +690,13 @@ void CStringList::Undo(Change& change) noexcept {
     switch (change.kind) {
         case Change::Kind::Set:
             FreeBytes(change.node);
-            change.node->data = change.data;
-            change.node->sizeAndOwned = change.sizeAndOwned;
+            change.node->SetBytes(change.data, change.size, change.bOwned);
             break;
         case Change::Kind::Insert: {
             // The run is whole again: the changes after it were taken back first.
             CStringListNode* node = change.node;
             for (int k = 0; k < change.count; ++k) {
-                CStringListNode* next = node->next;
+                CStringListNode* next = node->Next();
                 Unlink(node);
                 ReleaseNode(node);
                 node = next;
@@ -585,16 +706,16 @@ void CStringList::Undo(Change& change) noexcept {
         case Change::Kind::Remove: {
             // The run goes back between the node it followed and the one after that.
             CStringListNode* prev = change.prev;
-            CStringListNode* next = prev ? prev->next : m_pHead;
-            change.node->prev = prev;
+            CStringListNode* next = prev ? prev->Next() : m_pHead;
+            SetPrev(change.node, prev);
             if (prev) {
-                prev->next = change.node;
+                SetNext(prev, change.node);
             } else {
                 m_pHead = change.node;
             }
-            change.last->next = next;
+            SetNext(change.last, next);
             if (next) {
-                next->prev = change.last;
+                SetPrev(next, change.last);
             } else {
                 m_pTail = change.last;
             }

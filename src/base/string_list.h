@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -10,22 +11,65 @@
 #include "base/types.h"
 
 class CStringList;
+class CStringListNode;
 
-// One node, 32 bytes. A line's bytes are either a slice of a block the list keeps (the bytes of a
-// file just read) or a heap block of the node's own, made when the line is first set.
+// A node's links where they are not implied by its place (see CStringListNode).
+struct alignas(16) CStringListLinks {
+    CStringListNode* prev;
+    CStringListNode* next;
+};
+
+// One node, 16 bytes. A line's bytes are either a slice of a block the list keeps (the bytes of a
+// file just read) or a heap block of the node's own, made when the line is first set. The nodes
+// of lines read or added in order lie one after another, so a node's neighbours are by default
+// the nodes just before and after it in memory; only a node linked otherwise (a list's ends, a
+// line inserted or removed next to it) has a links record. Both words hold a 48-bit address (the
+// bytes', the record's) and 16 bits of the 32-bit length; the record's lowest bit, which its
+// alignment frees, says whether the node owns its bytes.
 class CStringListNode {
   private:
     friend class CStringList;
-    static constexpr size_t kOwned = size_t{1} << (sizeof(size_t) * 8 - 1);
+    static constexpr std::uint64_t kAddress = (std::uint64_t{1} << 48) - 1;
+    static constexpr std::uint64_t kOwnsBytes = 1;
 
-    std::string_view Text() const { return {data, sizeAndOwned & ~kOwned}; }
-    bool OwnsBytes() const { return (sizeAndOwned & kOwned) != 0; }
+    const char* Data() const { return reinterpret_cast<const char*>(m_bytes & kAddress); }
+    size_t Size() const { return static_cast<size_t>((m_bytes >> 48) | (m_links >> 48 << 16)); }
+    std::string_view Text() const { return {Data(), Size()}; }
+    bool OwnsBytes() const { return (m_links & kOwnsBytes) != 0; }
+    CStringListLinks* Links() const {
+        return reinterpret_cast<CStringListLinks*>(m_links & kAddress & ~std::uint64_t{15});
+    }
+    // The nodes just before and after this one in memory (never read unless linked).
+    CStringListNode* Before() const {
+        return reinterpret_cast<CStringListNode*>(reinterpret_cast<std::uintptr_t>(this) -
+                                                  sizeof(CStringListNode));
+    }
+    CStringListNode* After() const {
+        return reinterpret_cast<CStringListNode*>(reinterpret_cast<std::uintptr_t>(this) +
+                                                  sizeof(CStringListNode));
+    }
+    CStringListNode* Prev() const {
+        const CStringListLinks* links = Links();
+        return links ? links->prev : Before();
+    }
+    CStringListNode* Next() const {
+        const CStringListLinks* links = Links();
+        return links ? links->next : After();
+    }
+    // The bytes; n must be below 4 GiB (SetBytes callers check it).
+    void SetBytes(const char* data, size_t n, bool bOwned) {
+        m_bytes = (reinterpret_cast<std::uintptr_t>(data) & kAddress) | std::uint64_t{n} << 48;
+        m_links = (m_links & kAddress & ~kOwnsBytes) | (std::uint64_t{n} >> 16 << 48) |
+                  (bOwned ? kOwnsBytes : 0);
+    }
+    void SetLinks(CStringListLinks* links) {
+        m_links = (m_links & ~(kAddress & ~kOwnsBytes)) | reinterpret_cast<std::uintptr_t>(links);
+    }
 
-    CStringListNode* prev;
-    CStringListNode* next;
-    const char* data;
-    size_t sizeAndOwned;
+    std::uint64_t m_bytes;
+    std::uint64_t m_links;
 };
+static_assert(sizeof(CStringListNode) == 16 && sizeof(CStringListLinks) == 16);
 
 using POSITION = CStringListNode*;
 
@@ -44,15 +88,15 @@ class CStringList {
 
     POSITION GetHeadPosition() const { return m_pHead; }
     POSITION GetTailPosition() const { return m_pTail; }
-    static POSITION Next(POSITION pos) { return pos->next; }
-    static POSITION Prev(POSITION pos) { return pos->prev; }
+    static POSITION Next(POSITION pos) { return pos->Next(); }
+    static POSITION Prev(POSITION pos) { return pos->Prev(); }
 
     // The line's bytes, valid until the line is set or removed, or the list is emptied.
     static std::string_view GetAt(POSITION pos) { return pos->Text(); }
     // The line at pos; pos moves on to the next node (null after the tail).
     static std::string_view GetNext(POSITION& pos) {
         const std::string_view s = pos->Text();
-        pos = pos->next;
+        pos = pos->Next();
         return s;
     }
     // Whether the line's bytes are a slice of bytes the list keeps (KeepBytes): those stay as
@@ -111,7 +155,7 @@ class CStringList {
     // One change kept since BeginChanges, with what undoes it.
     struct Change {
         enum class Kind {
-            Set,      // node's bytes were data, sizeAndOwned
+            Set,      // node's bytes were data, size (bOwned if its own)
             Insert,   // the run node .. last (count nodes) was linked in, each after the one before
             Remove,   // the run node .. last (count nodes) was unlinked after prev
             Replace,  // RemoveAll: the lines before are in before
@@ -124,7 +168,8 @@ class CStringList {
         CStringListNode* last = nullptr;
         CStringListNode* prev = nullptr;
         const char* data = nullptr;
-        size_t sizeAndOwned = 0;
+        size_t size = 0;
+        bool bOwned = false;
         int count = 0;
         std::unique_ptr<CStringList> before;
     };
@@ -134,6 +179,16 @@ class CStringList {
     CStringListNode* NewNodeWithText(std::string_view text, size_t capacity);
     // An inserted node noted among the changes being kept.
     void KeepInsertion(CStringListNode* node);
+    // Links records: every change takes the few it may need before it changes anything, so that
+    // it cannot run out of memory half-way, and a rollback needs none (records are given back
+    // only when no changes are kept).
+    void RoomForLinks(size_t n);
+    CStringListLinks* TakeLinks() noexcept;
+    void GiveBackLinks(CStringListLinks* links) noexcept;
+    void SetNext(CStringListNode* node, CStringListNode* next) noexcept;
+    void SetPrev(CStringListNode* node, CStringListNode* prev) noexcept;
+    // A record that says only what the node's place does goes back (not while changes are kept).
+    void DropImpliedLinks(CStringListNode* node) noexcept;
     void LinkAtTail(CStringListNode* node);
     void LinkAfter(CStringListNode* pos, CStringListNode* node);
     void Unlink(CStringListNode* node);
@@ -175,6 +230,15 @@ class CStringList {
     size_t m_nBlockSize = 0;
     size_t m_nBlockUsed = 0;
     CStringListNode* m_pFree = nullptr;
+    struct FreeLinksBlock {
+        void operator()(CStringListLinks* block) const noexcept;
+    };
+    using LinksBlock = std::unique_ptr<CStringListLinks[], FreeLinksBlock>;
+    std::vector<LinksBlock> m_linksBlocks;
+    size_t m_nLinksBlockSize = 0;
+    size_t m_nLinksBlockUsed = 0;
+    CStringListLinks* m_pFreeLinks = nullptr;  // chained through next
+    size_t m_nFreeLinks = 0;
     std::vector<ByteBuffer> m_keptBytes;
     // Shared texts (a deleted selection the journal holds too), each with its lines' count.
     struct SharedText {

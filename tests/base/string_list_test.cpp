@@ -349,94 +349,108 @@ TEST(CStringList, RandomSetsInsertionsAndRemovalsOverSlicesMatchAModel) {
 TEST(CStringList, KeptChangesRollBackToTheOldLinesOrCommit) {
     std::mt19937 rng(866);
     auto roll = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    for (int round = 0; round < 400; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+    // A new small list each round, then one list that lives through all rounds: a long run of
+    // lines added in order, whose nodes link by their places, and the links and free nodes that
+    // earlier rounds left.
+    for (const bool bOneList : {false, true}) {
+        SCOPED_TRACE(bOneList ? "one list" : "a list a round");
         CStringList list;
         std::vector<std::string> model;
         std::vector<POSITION> handles;
         const std::string bytes = "a slice, a slice and another";
-        const char* kept = list.KeepBytes(ByteBuffer(bytes.data(), bytes.size()));
-        for (int i = roll(0, 6); i > 0; --i) {
-            std::string text = "line " + std::to_string(i);
-            if (roll(0, 2) == 0) {
-                text = bytes.substr(0, static_cast<size_t>(roll(0, 7)));
-                handles.push_back(list.AddTailSlice(kept, text.size()));
-            } else {
-                handles.push_back(list.AddTail(text));
-            }
-            model.push_back(text);
-        }
-        const std::vector<std::string> oldModel = model;
-        const std::vector<POSITION> oldHandles = handles;
-
-        list.BeginChanges();
-        int nextName = 0;
-        for (int step = roll(1, 12); step > 0; --step) {
-            const int op = roll(0, 99);
-            const int n = static_cast<int>(model.size());
-            std::string text = "new " + std::to_string(nextName++) + std::string(roll(0, 40), 'x');
-            if (op < 25 && n > 0) {
-                const int i = roll(0, n - 1);
-                if (roll(0, 3) == 0) text.clear();
-                list.SetAt(handles[static_cast<size_t>(i)], text);
-                model[static_cast<size_t>(i)] = text;
-            } else if (op < 45 && n > 0) {
-                const int i = roll(0, n - 1);
-                handles.insert(handles.begin() + i + 1,
-                               list.InsertAfter(handles[static_cast<size_t>(i)], text));
-                model.insert(model.begin() + i + 1, text);
-            } else if (op < 55) {
-                handles.push_back(list.AddTail(text));
-                model.push_back(text);
-            } else if (op < 85 && n > 0) {
-                // Often a run of lines after one, as a deleted selection removes them.
-                const int i = roll(0, n - 1);
-                for (int k = std::min(roll(1, 3), n - i); k > 0; --k) {
-                    list.RemoveAt(handles[static_cast<size_t>(i)]);
-                    handles.erase(handles.begin() + i);
-                    model.erase(model.begin() + i);
-                }
-            } else if (op < 92) {
+        for (int round = 0; round < 400; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            if (!bOneList || round == 0) {
                 list.RemoveAll();
-                handles.clear();
                 model.clear();
+                handles.clear();
+            }
+            const char* kept = list.KeepBytes(ByteBuffer(bytes.data(), bytes.size()));
+            for (int i = bOneList && round == 0 ? 2000 : roll(0, 6); i > 0; --i) {
+                std::string text = "line " + std::to_string(i);
+                if (roll(0, 2) == 0) {
+                    text = bytes.substr(0, static_cast<size_t>(roll(0, 7)));
+                    handles.push_back(list.AddTailSlice(kept, text.size()));
+                } else {
+                    handles.push_back(list.AddTail(text));
+                }
+                model.push_back(text);
+            }
+            const std::vector<std::string> oldModel = model;
+            const std::vector<POSITION> oldHandles = handles;
+
+            list.BeginChanges();
+            int nextName = 0;
+            for (int step = roll(1, 12); step > 0; --step) {
+                int op = roll(0, 99);
+                // The long-lived list's run of lines is emptied only now and then.
+                if (bOneList && op >= 85 && roll(0, 49) != 0) op = roll(0, 84);
+                const int n = static_cast<int>(model.size());
+                std::string text =
+                    "new " + std::to_string(nextName++) + std::string(roll(0, 40), 'x');
+                if (op < 25 && n > 0) {
+                    const int i = roll(0, n - 1);
+                    if (roll(0, 3) == 0) text.clear();
+                    list.SetAt(handles[static_cast<size_t>(i)], text);
+                    model[static_cast<size_t>(i)] = text;
+                } else if (op < 45 && n > 0) {
+                    const int i = roll(0, n - 1);
+                    handles.insert(handles.begin() + i + 1,
+                                   list.InsertAfter(handles[static_cast<size_t>(i)], text));
+                    model.insert(model.begin() + i + 1, text);
+                } else if (op < 55) {
+                    handles.push_back(list.AddTail(text));
+                    model.push_back(text);
+                } else if (op < 85 && n > 0) {
+                    // Often a run of lines after one, as a deleted selection removes them.
+                    const int i = roll(0, n - 1);
+                    for (int k = std::min(roll(1, 3), n - i); k > 0; --k) {
+                        list.RemoveAt(handles[static_cast<size_t>(i)]);
+                        handles.erase(handles.begin() + i);
+                        model.erase(model.begin() + i);
+                    }
+                } else if (op < 92) {
+                    list.RemoveAll();
+                    handles.clear();
+                    model.clear();
+                } else {
+                    CStringList other;
+                    other.AddTail(text);
+                    list = std::move(other);
+                    handles = {list.GetHeadPosition()};
+                    model = {text};
+                }
+                ASSERT_TRUE(SameAsModel(list, model, handles));
+                if (!model.empty()) {
+                    const int i = roll(0, static_cast<int>(model.size()) - 1);
+                    ASSERT_EQ(list.FindIndex(i), handles[static_cast<size_t>(i)]);
+                }
+            }
+            if (roll(0, 1) == 0) {
+                list.RollBackChanges();
+                model = oldModel;
+                handles = oldHandles;
             } else {
-                CStringList other;
-                other.AddTail(text);
-                list = std::move(other);
-                handles = {list.GetHeadPosition()};
-                model = {text};
+                list.CommitChanges();
+            }
+            EXPECT_FALSE(list.IsKeepingChanges());
+            ASSERT_TRUE(SameAsModel(list, model, handles));
+            for (int i = 0; i < static_cast<int>(model.size()); ++i)
+                ASSERT_EQ(list.FindIndex(i), handles[static_cast<size_t>(i)]);
+            // And on, unkept: the freed nodes come back into use.
+            for (int i = 0; i < 40; ++i) {
+                const std::string text = "after " + std::to_string(i);
+                if (!handles.empty() && roll(0, 1) == 0) {
+                    list.RemoveAt(handles.back());
+                    handles.pop_back();
+                    model.pop_back();
+                } else {
+                    handles.push_back(list.AddTail(text));
+                    model.push_back(text);
+                }
             }
             ASSERT_TRUE(SameAsModel(list, model, handles));
-            if (!model.empty()) {
-                const int i = roll(0, static_cast<int>(model.size()) - 1);
-                ASSERT_EQ(list.FindIndex(i), handles[static_cast<size_t>(i)]);
-            }
         }
-        if (roll(0, 1) == 0) {
-            list.RollBackChanges();
-            model = oldModel;
-            handles = oldHandles;
-        } else {
-            list.CommitChanges();
-        }
-        EXPECT_FALSE(list.IsKeepingChanges());
-        ASSERT_TRUE(SameAsModel(list, model, handles));
-        for (int i = 0; i < static_cast<int>(model.size()); ++i)
-            ASSERT_EQ(list.FindIndex(i), handles[static_cast<size_t>(i)]);
-        // And on, unkept: the freed nodes come back into use.
-        for (int i = 0; i < 40; ++i) {
-            const std::string text = "after " + std::to_string(i);
-            if (!handles.empty() && roll(0, 1) == 0) {
-                list.RemoveAt(handles.back());
-                handles.pop_back();
-                model.pop_back();
-            } else {
-                handles.push_back(list.AddTail(text));
-                model.push_back(text);
-            }
-        }
-        ASSERT_TRUE(SameAsModel(list, model, handles));
     }
 }
 
@@ -483,9 +497,9 @@ TEST(CStringList, AChangeThatRunsOutOfMemoryChangesNothing) {
             }
         }
     }
-    CStringList::InjectAllocationFailures(2, 1);
+    CStringList::InjectAllocationFailures(3, 1);
     CStringList list;
-    list.AddTail("one");  // its node block and its bytes: the two that pass
+    list.AddTail("one");  // its node block, its block of links and its bytes: the three that pass
     EXPECT_THROW(list.AddTail("two"), std::bad_alloc);
     EXPECT_NO_THROW(list.AddTail("three"));
     EXPECT_EQ(list.GetCount(), 2);
