@@ -54,6 +54,10 @@ char* AllocateLine(size_t capacity) {
 constexpr size_t kFirstBlock = 16;
 constexpr size_t kLargestBlock = 1 << 17;       // 2 MB
 constexpr size_t kLargestLinksBlock = 1 << 12;  // 64 KB
+// The most links records taking back one inserted or removed run takes: relinking a removed run
+// sets four links; unlinking an inserted run holds at most one for the node before it, one for
+// the node after it and one for the next node of the run, which goes before another is taken.
+constexpr size_t kLinksToUndoARun = 4;
 // What a node's length can hold; a longer line cannot be kept, as when memory runs out.
 constexpr size_t kLargestLine = (size_t{1} << 32) - 1;
 constexpr size_t kHugePage = size_t{2} << 20;
@@ -92,16 +96,22 @@ void CStringList::FreeLinksBlock::operator()(CStringListLinks* block) const noex
     std::free(block);
 }
 
-void CStringList::RoomForLinks(size_t n) {
-    if (m_nFreeLinks + (m_nLinksBlockSize - m_nLinksBlockUsed) >= n) return;
-    // What is left of the current block goes to the free chain, so a new block can be started.
+void CStringList::RoomForLinks(size_t nChange) {
+    // While changes are kept, enough stay free for a rollback to relink every run inserted or
+    // removed, this change's own included.
+    const size_t n = m_bKeepingChanges ? nChange + m_nLinksForRollBack + kLinksToUndoARun : nChange;
+    const size_t nHeld = m_nFreeLinks + (m_nLinksBlockSize - m_nLinksBlockUsed);
+    if (nHeld >= n) return;
+    const size_t nSize = std::max(
+        n - nHeld,
+        m_linksBlocks.empty() ? kFirstBlock : std::min(2 * m_nLinksBlockSize, kLargestLinksBlock));
+    m_linksBlocks.reserve(m_linksBlocks.size() + 1);
+    LinksBlock block(AllocateLinksBlock(nSize));
+    // What is left of the current block goes to the free chain, so that the new one comes next.
     while (m_nLinksBlockUsed < m_nLinksBlockSize)
         GiveBackLinks(&m_linksBlocks.back()[m_nLinksBlockUsed++]);
-    const size_t nSize =
-        m_linksBlocks.empty() ? kFirstBlock : std::min(2 * m_nLinksBlockSize, kLargestLinksBlock);
-    m_linksBlocks.reserve(m_linksBlocks.size() + 1);
-    m_linksBlocks.push_back(LinksBlock(AllocateLinksBlock(std::max(nSize, n))));
-    m_nLinksBlockSize = std::max(nSize, n);
+    m_linksBlocks.push_back(std::move(block));
+    m_nLinksBlockSize = nSize;
     m_nLinksBlockUsed = 0;
 }
 
@@ -149,7 +159,7 @@ void CStringList::SetPrev(CStringListNode* node, CStringListNode* prev) noexcept
 
 void CStringList::DropImpliedLinks(CStringListNode* node) noexcept {
     CStringListLinks* links = node->Links();
-    if (m_bKeepingChanges || links->prev != node->Before() || links->next != node->After()) return;
+    if (links->prev != node->Before() || links->next != node->After()) return;
     node->SetLinks(nullptr);
     GiveBackLinks(links);
 }
@@ -410,6 +420,7 @@ void CStringList::KeepInsertion(CStringListNode* node) {
     change.node = change.last = node;
     change.count = 1;
     m_changes.push_back(std::move(change));
+    m_nLinksForRollBack += kLinksToUndoARun;
 }
 
 POSITION CStringList::AddTail(std::string_view text) {
@@ -591,6 +602,7 @@ void CStringList::RemoveAt(POSITION pos) {
     change.prev = pos->Prev();
     change.count = 1;
     m_changes.push_back(std::move(change));
+    m_nLinksForRollBack += kLinksToUndoARun;
 }
 
 void CStringList::RemoveAll() {
@@ -605,6 +617,8 @@ void CStringList::RemoveAll() {
     before->TakeLinesFrom(*this);
     Change change(Change::Kind::Replace);
     change.before = std::move(before);
+    // The records a rollback may take went with the lines.
+    change.nLinksForRollBack = std::exchange(m_nLinksForRollBack, 0);
     m_changes.push_back(std::move(change));
 }
 
@@ -644,11 +658,13 @@ void CStringList::Forget(Change& change) noexcept {
             }
             break;
         case Change::Kind::Remove: {
-            CStringListNode* node = change.node;
+            // From the run's end, so that the free chain gives its nodes back in their order:
+            // lines inserted again (an Undo) then lie one after another and need no links.
+            CStringListNode* node = change.last;
             for (int k = 0; k < change.count; ++k) {
-                CStringListNode* next = node->Next();
+                CStringListNode* prev = node->Prev();
                 ReleaseNode(node);
-                node = next;
+                node = prev;
             }
             break;
         }
@@ -683,6 +699,7 @@ void CStringList::CommitChanges() noexcept {
     // A change of a million lines leaves no room that large behind.
     if (m_changes.capacity() > 4096) std::vector<Change>().swap(m_changes);
     m_bKeepingChanges = false;
+    m_nLinksForRollBack = 0;
     LetGoOfUnusedTexts();
 }
 
@@ -725,6 +742,7 @@ void CStringList::Undo(Change& change) noexcept {
         case Change::Kind::Replace:
             FreeAll();
             TakeLinesFrom(*change.before);
+            m_nLinksForRollBack = change.nLinksForRollBack;
             break;
         case Change::Kind::Keep:
             m_keptBytes.pop_back();
@@ -742,5 +760,6 @@ void CStringList::RollBackChanges() noexcept {
     m_changes.clear();
     ForgetHint();
     m_bKeepingChanges = false;
+    m_nLinksForRollBack = 0;
     LetGoOfUnusedTexts();
 }

@@ -171,6 +171,7 @@ class CStringList {
         size_t size = 0;
         bool bOwned = false;
         int count = 0;
+        size_t nLinksForRollBack = 0;
         std::unique_ptr<CStringList> before;
     };
 
@@ -179,10 +180,10 @@ class CStringList {
     CStringListNode* NewNodeWithText(std::string_view text, size_t capacity);
     // An inserted node noted among the changes being kept.
     void KeepInsertion(CStringListNode* node);
-    // Links records: every change takes the few it may need before it changes anything, so that
-    // it cannot run out of memory half-way, and a rollback needs none (records are given back
-    // only when no changes are kept).
-    void RoomForLinks(size_t n);
+    // Links records: every change makes room for the few it may take before it changes anything,
+    // so that it cannot run out of memory half-way, and keeps room for what a rollback of the
+    // kept changes may take (records are given back as soon as a node's place implies its links).
+    void RoomForLinks(size_t nChange);
     CStringListLinks* TakeLinks() noexcept;
     void GiveBackLinks(CStringListLinks* links) noexcept;
     void SetNext(CStringListNode* node, CStringListNode* next) noexcept;
@@ -239,6 +240,7 @@ class CStringList {
     size_t m_nLinksBlockUsed = 0;
     CStringListLinks* m_pFreeLinks = nullptr;  // chained through next
     size_t m_nFreeLinks = 0;
+    size_t m_nLinksForRollBack = 0;  // records a rollback of the kept changes may take
     std::vector<ByteBuffer> m_keptBytes;
     // Shared texts (a deleted selection the journal holds too), each with its lines' count.
     struct SharedText {
