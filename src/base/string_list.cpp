@@ -444,6 +444,22 @@ const char* CStringList::KeepBytes(ByteBuffer bytes) {
 POSITION CStringList::AddTailSlice(const char* data, size_t n) {
     ++m_nChanges;
     CheckLineLength(n);
+    // The way a file's lines come, one after another from a fresh block: the tail's record (a
+    // tail always has one) passes to the new node, and nothing else changes.
+    if (!m_bKeepingChanges && m_pTail && !m_pFree && m_nBlockUsed < m_nBlockSize &&
+        &m_nodeBlocks.back()[m_nBlockUsed] == m_pTail->After()) {
+        CStringListLinks* links = m_pTail->Links();
+        if (links->prev == m_pTail->Before()) {
+            CStringListNode* node = NewNode();
+            if (n > 0) node->SetBytes(data, n, false);
+            m_pTail->SetLinks(nullptr);
+            links->prev = m_pTail;
+            node->SetLinks(links);
+            m_pTail = node;
+            ++m_nCount;
+            return node;
+        }
+    }
     RoomForChange();
     RoomForLinks(3);
     CStringListNode* node = NewNode();
