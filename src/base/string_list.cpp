@@ -3,6 +3,7 @@
 #include "base/string_list.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -58,6 +59,8 @@ constexpr size_t kLargestLinksBlock = 1 << 12;  // 64 KB
 // sets four links; unlinking an inserted run holds at most one for the node before it, one for
 // the node after it and one for the next node of the run, which goes before another is taken.
 constexpr size_t kLinksToUndoARun = 4;
+// Lines of this capacity or more leave their old block behind as the spare.
+constexpr size_t kSpareLineMin = size_t{1} << 20;
 // What a node's length can hold; a longer line cannot be kept, as when memory runs out.
 constexpr size_t kLargestLine = (size_t{1} << 32) - 1;
 constexpr size_t kHugePage = size_t{2} << 20;
@@ -192,6 +195,7 @@ void CStringList::TakeLinesFrom(CStringList& other) noexcept {
     m_nBlockSize = std::exchange(other.m_nBlockSize, 0);
     m_nBlockUsed = std::exchange(other.m_nBlockUsed, 0);
     m_pFree = std::exchange(other.m_pFree, nullptr);
+    m_pSpareLine = std::exchange(other.m_pSpareLine, nullptr);
     m_linksBlocks = std::move(other.m_linksBlocks);
     other.m_linksBlocks.clear();
     m_nLinksBlockSize = std::exchange(other.m_nLinksBlockSize, 0);
@@ -208,6 +212,7 @@ void CStringList::FreeAll() noexcept {
     for (CStringListNode* node = m_pHead; node; node = node->Next()) {
         if (node->OwnsBytes()) std::free(const_cast<char*>(node->Data()) - kHeader);
     }
+    if (m_pSpareLine) std::free(std::exchange(m_pSpareLine, nullptr) - kHeader);
     m_pHead = m_pTail = nullptr;
     m_nCount = 0;
     ForgetHint();
@@ -223,8 +228,36 @@ void CStringList::FreeAll() noexcept {
 }
 
 void CStringList::FreeBytes(CStringListNode* node) {
-    if (node->OwnsBytes()) std::free(const_cast<char*>(node->Data()) - kHeader);
+    if (node->OwnsBytes()) FreeLineBlock(node->Data());
     node->SetBytes(nullptr, 0, false);
+}
+
+char* CStringList::LineBlockFor(size_t n) {
+    if (m_pSpareLine && n >= kSpareLineMin / 2) {
+        const size_t capacity = CapacityOf(m_pSpareLine);
+        if (capacity >= n && capacity / 4 <= n) return std::exchange(m_pSpareLine, nullptr);
+    }
+    return AllocateLine(n + n / 2);
+}
+
+void CStringList::FreeLineBlock(const char* data) noexcept {
+    char* block = const_cast<char*>(data);
+    const size_t capacity = CapacityOf(block);
+    if (capacity < kSpareLineMin) {
+        std::free(block - kHeader);
+        return;
+    }
+    if (m_pSpareLine && CapacityOf(m_pSpareLine) >= capacity) {
+        std::free(block - kHeader);
+        return;
+    }
+    if (m_pSpareLine) std::free(m_pSpareLine - kHeader);
+    m_pSpareLine = block;
+    // Whole pages only: the capacity before the bytes stays.
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(block) + capacity) & ~(page - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_FREE);
 }
 
 void CStringList::FreeLineBytes(CStringListNode* node) {
@@ -315,7 +348,7 @@ void CStringList::SetAt(POSITION pos, std::string_view text) {
         RoomForChange();
         char* data = nullptr;
         if (n > 0) {
-            data = AllocateLine(n + n / 2);
+            data = LineBlockFor(n);
             std::memcpy(data, text.data(), n);
         }
         Change change(Change::Kind::Set);
@@ -336,7 +369,7 @@ void CStringList::SetAt(POSITION pos, std::string_view text) {
         pos->SetBytes(pos->Data(), n, true);
     } else {
         // Room to grow by half again, so typing at a line's end rarely moves it.
-        char* data = AllocateLine(n + n / 2);
+        char* data = LineBlockFor(n);
         std::memcpy(data, text.data(), n);
         FreeLineBytes(pos);
         pos->SetBytes(data, n, true);
@@ -668,7 +701,7 @@ void CStringList::Forget(Change& change) noexcept {
     switch (change.kind) {
         case Change::Kind::Set:
             if (change.bOwned) {
-                std::free(const_cast<char*>(change.data) - kHeader);
+                FreeLineBlock(change.data);
             } else if (!m_sharedTexts.empty()) {
                 SliceGone(change.data, change.size);
             }

@@ -193,7 +193,12 @@ class CStringList {
     void LinkAtTail(CStringListNode* node);
     void LinkAfter(CStringListNode* pos, CStringListNode* node);
     void Unlink(CStringListNode* node);
-    static void FreeBytes(CStringListNode* node);
+    void FreeBytes(CStringListNode* node);
+    // Room for an owned line of n bytes: the spare block when it fits, else a new block with room
+    // to grow by half.
+    char* LineBlockFor(size_t n);
+    // An owned line's block that no line holds any more: a big one may be kept as the spare.
+    void FreeLineBlock(const char* data) noexcept;
     // As FreeBytes, and a line that was a slice of a shared text no longer counts for it.
     void FreeLineBytes(CStringListNode* node);
     // The shared text a slice lies in, or null.
@@ -241,6 +246,11 @@ class CStringList {
     CStringListLinks* m_pFreeLinks = nullptr;  // chained through next
     size_t m_nFreeLinks = 0;
     size_t m_nLinksForRollBack = 0;  // records a rollback of the kept changes may take
+    // The block of a long line's old bytes, kept for the line's next setting: while changes are
+    // kept every setting of a line takes new bytes, and a fresh block of a hundred megabytes costs
+    // its pages' faults and clearing on every keystroke. Its pages are given to the system to
+    // take back when it needs them (MADV_FREE).
+    char* m_pSpareLine = nullptr;
     std::vector<ByteBuffer> m_keptBytes;
     // Shared texts (a deleted selection the journal holds too), each with its lines' count.
     struct SharedText {

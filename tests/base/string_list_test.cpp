@@ -592,3 +592,45 @@ TEST(CStringList, SlicesOfASharedTextHoldItExactlyAsLongAsTheyLive) {
         }
     }
 }
+
+// A long line set again and again, as each keystroke on it does while the action's changes are
+// kept: every setting reads back, a rollback brings back the old bytes, and the block the old
+// bytes leave at a commit takes the next setting (a fresh block of that size costs its pages'
+// faults on every key).
+TEST(CStringList, ALongLineSetAgainAndAgainReusesTheBlockItsOldBytesLeft) {
+    constexpr size_t kLong = size_t{2} << 20;
+    CStringList list;
+    list.AddTail("before");
+    const POSITION pos = list.AddTail(std::string(kLong, 'a'));
+    list.AddTail("after");
+    std::string now(kLong, 'a');
+    const char* leftBehind = nullptr;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string text(kLong + static_cast<size_t>(round) * 100,
+                               static_cast<char>('b' + round));
+        const char* old = CStringList::GetAt(pos).data();
+        list.BeginChanges();
+        list.SetAt(pos, text);
+        if (leftBehind) {
+            EXPECT_EQ(CStringList::GetAt(pos).data(), leftBehind);
+        }
+        EXPECT_EQ(CStringList::GetAt(pos), text);
+        if (round % 3 == 2) {
+            list.RollBackChanges();
+            EXPECT_EQ(CStringList::GetAt(pos), now);
+            leftBehind = nullptr;  // the rolled-back block is free again, not necessarily kept
+        } else {
+            list.CommitChanges();
+            now = text;
+            leftBehind = round == 0 ? nullptr : old;  // the first old bytes were a line of its own
+        }
+        EXPECT_EQ(CStringList::GetAt(list.GetHeadPosition()), "before");
+        EXPECT_EQ(CStringList::GetAt(list.GetTailPosition()), "after");
+    }
+    // Unkept, growing past the block and shrinking back.
+    list.SetAt(pos, std::string(3 * kLong, 'x'));
+    EXPECT_EQ(CStringList::GetAt(pos), std::string(3 * kLong, 'x'));
+    list.SetAt(pos, "short");
+    EXPECT_EQ(CStringList::GetAt(pos), "short");
+}
